@@ -1,0 +1,37 @@
+// The seam through which the platform rasterises text into our surfaces.
+#pragma once
+
+#include "framework/Surface.h"
+#include "framework/Types.h"
+
+#include <string>
+#include <string_view>
+
+// A font as the renderer needs it. PixelHeight is the character (em) height in pixels, as a
+// negative Windows font height gives it: points × 96 / 72, rounded.
+struct TFontSpec {
+    std::string Name = "Arial";
+    int PixelHeight = 13;
+    bool Bold = false;
+    bool Italic = false;
+    friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
+};
+
+struct TTextMetrics {
+    int Ascent = 0;   // pixels above the baseline
+    int Descent = 0;  // pixels below the baseline
+    int Height() const { return Ascent + Descent; }  // one line; text drawing uses the same line height
+};
+
+// Text is UTF-8 throughout; every text the program shows is representable in code page 1250.
+class IGlyphRenderer {
+public:
+    virtual ~IGlyphRenderer() = default;
+    virtual TTextMetrics Metrics(const TFontSpec& font) = 0;
+    // Advance width of one line of text (no line breaks are interpreted).
+    virtual int TextWidth(const TFontSpec& font, std::string_view text) = 0;
+    // Draws one line of text with its cell's top-left corner at (x, top), in colour, without a
+    // background, touching nothing outside clip (destination coordinates).
+    virtual void DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
+                          std::string_view text, TColor color) = 0;
+};
