@@ -1,0 +1,33 @@
+// The program block: creates the three windows in their fixed order and runs the event loop.
+#include "forms/Smira1.h"
+#include "forms/Usmevy1.h"
+#include "forms/Venovan1.h"
+#include "framework/Forms.h"
+#include "platform/qt/QtPlatform.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int, char** argv) {
+    const std::string noDisplay = TQtPlatform::WhyNoDisplay();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr,
+                     "%s\nTo run it on a virtual display: xvfb-run -a %s\n",
+                     noDisplay.c_str(), argv[0]);
+        return 1;
+    }
+    try {
+        TQtPlatform platform;
+        TApplication application(platform, argv[0]);
+        // The first form created is the main window: closing it ends the program.
+        Application->CreateForm(SmiraForm);
+        Application->CreateForm(Venovani);
+        Application->CreateForm(Usmevy);
+        Application->Run();
+    } catch (const std::exception& e) {
+        // Only start-up can get here (a missing font or resource); handlers report through the application.
+        std::fprintf(stderr, "Smiralum cannot start: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

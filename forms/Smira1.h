@@ -1,0 +1,81 @@
+// TSmiraForm: the borderless portrait window, the program's main window.
+#pragma once
+
+#include "controls/KelanBtn.h"
+#include "framework/ExtCtrls.h"
+#include "framework/Forms.h"
+#include "framework/StdCtrls.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TSmiraForm : public TForm {
+public:
+    explicit TSmiraForm(TComponent* owner);
+    ~TSmiraForm() override;
+
+    // Components, in their order of declaration.
+    TImage* Image = nullptr;       // the portrait
+    TLabel* Label3 = nullptr;      // link "O programu"
+    TTimer* Timer2 = nullptr;      // 16-second trigger
+    TImage* Image1 = nullptr;      // Image1..Image6: invisible holders of the six smile frames
+    TImage* Image2 = nullptr;
+    TImage* Image3 = nullptr;
+    TImage* Image4 = nullptr;
+    TImage* Image5 = nullptr;
+    TImage* Image6 = nullptr;
+    TPaintBox* PaintBox1 = nullptr;  // face area in which the smile frames are drawn
+    TKelanButton* KelanButton1 = nullptr;
+    TLabel* Label1 = nullptr;      // link "O smíchu"
+    TTimer* Timer1 = nullptr;      // 40-millisecond animation tick
+
+    void Timer1Timer(TObject* Sender);
+    void ImageClick(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void ZmenaCitatu();
+    void PaintBox1Paint(TObject* Sender);
+    void KelanButton1Click(TObject* Sender);
+    void Label3Click(TObject* Sender);
+    void Label1Click(TObject* Sender);
+    void CitatPaint(float size);
+    void FormPaint(TObject* Sender);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+
+    // State, readable by tests.
+    std::uint8_t Frame() const { return FFrame; }
+    bool Backward() const { return FBackward; }
+    bool Smiling() const { return FSmiling; }
+    bool Growing() const { return FGrowing; }
+    bool Dragging() const { return FDragging; }
+    std::uint16_t QuotePos() const { return FQuotePos; }
+    float FontSize() const { return FFontSize; }
+    const std::string& QuoteText() const { return FQuoteText; }
+    const std::array<std::uint8_t, 53>& Order() const { return FOrder; }
+    TBitmap& QuoteBitmap() { return *FQuoteBitmap; }
+
+private:
+    void SmileStep();
+
+    std::uint8_t FFrame = 0;        // smile frame on show (1..6); 0 until the window is first shown
+    bool FBackward = false;         // the smile runs from frame 6 back towards frame 1
+    std::unique_ptr<TBitmap> FQuoteBitmap;  // off-screen quote panel, 215 × 131
+    std::array<std::uint8_t, 53> FOrder{};  // shuffled order in which the quotes are shown
+    std::uint16_t FQuotePos = 0;    // cursor into FOrder, 0..52
+    float FFontSize = 0;            // quote font size reached so far, in points
+    std::string FQuoteText;         // text of the current quote
+    bool FSmiling = false;          // a smile run is in progress
+    bool FGrowing = false;          // the current quote is still growing
+    bool FDragging = false;         // a mouse drag of the window is in progress
+    std::int32_t FDragX = 0;        // client X of the mouse where the drag began
+    std::int32_t FDragY = 0;        // client Y of the mouse where the drag began
+};
+
+// Source and destination of the smile frame copy: 9 rows taller than a frame, so the whole frame goes.
+extern TRect FrameRect;
+
+extern TSmiraForm* SmiraForm;

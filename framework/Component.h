@@ -1,0 +1,45 @@
+// Components: named objects with an owner that destroys them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TComponent {
+public:
+    explicit TComponent(TComponent* owner);
+    virtual ~TComponent();
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    const std::string& Name() const { return FName; }
+    virtual void SetName(const std::string& name) { FName = name; }
+    TComponent* Owner() const { return FOwner; }
+    int Tag = 0;
+
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Component(int index) const { return FComponents[index].get(); }
+    TComponent* FindComponent(const std::string& name) const;
+    bool Designing() const { return FDesigning; }
+    void SetDesigning(bool designing) { FDesigning = designing; }
+
+    // Creates a component owned by this one; the owner destroys it, last created first.
+    template <typename T, typename... Args>
+    T* Make(Args&&... args) {
+        auto owned = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = owned.get();
+        FComponents.push_back(std::move(owned));
+        return raw;
+    }
+
+protected:
+    // Destroys the owned components now (last created first), for owners that must do so before their
+    // own members go.
+    void DestroyComponents();
+
+private:
+    TComponent* FOwner;
+    std::string FName;
+    bool FDesigning = false;
+    std::vector<std::unique_ptr<TComponent>> FComponents;
+};

@@ -1,0 +1,410 @@
+// Forms: their windows, painting, input routing, focus and modal showing; and the application object.
+#include "framework/Forms.h"
+
+#include "framework/Dib.h"
+#include "framework/Raster.h"
+#include "framework/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+
+TApplication* Application = nullptr;
+
+// ---- TCustomForm ----------------------------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), FCanvas(*this) {
+    ControlStyle() = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    SetVisible(false);
+    SetParentFont(false);
+    SetColor(clSilver);
+}
+
+TCustomForm::~TCustomForm() {
+    if (Application && Application->ActiveForm() == this) Application->SetActiveForm(nullptr);
+    // The controls go before the window and the backing surface they draw on.
+    DestroyComponents();
+}
+
+void TCustomForm::AfterConstruction() {
+    if (OnCreate) Guarded([this] { OnCreate(this); });
+}
+
+void TCustomForm::SetClientSize(int width, int height) {
+    FClientWidth = width;
+    FClientHeight = height;
+    FBacking.Resize(width, height, Color());
+    const TRect m = FPeer ? FPeer->FrameMargins() : TRect{};
+    SetBoundsQuietly(Left(), Top(), width + m.Left + m.Right, height + m.Top + m.Bottom);
+    if (FPeer) FPeer->SetClientSize(width, height);
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+    const TRect m = FPeer ? FPeer->FrameMargins() : TRect{};
+    const bool moved = left != Left() || top != Top();
+    SetBoundsQuietly(left, top, Width(), Height());
+    if (width != Width() || height != Height())
+        SetClientSize(width - m.Left - m.Right, height - m.Top - m.Bottom);
+    if (moved && FPeer) {
+        // Where windows cannot place themselves, a move by hand is handed to the compositor.
+        if (FPeer->CanPlaceItself()) FPeer->MoveTo({left, top});
+        else FPeer->StartSystemMove();
+    }
+}
+
+void TCustomForm::SetIconResource(std::string_view name) {
+    const TResource* resource = FindResource("ICON", name);
+    if (!resource) throw EResNotFound("Icon resource " + std::string(name) + " is not built into the program");
+    try {
+        FIcon = std::make_unique<TSurface>(ReadIcon(resource->Data));
+    } catch (const EDibError& e) {
+        throw EResNotFound("Icon resource " + std::string(name) + " cannot be read: " + e.what());
+    }
+    if (FPeer) FPeer->SetIcon(*FIcon);
+}
+
+void TCustomForm::SetModalResult(TModalResult result) {
+    FModalResult = result;
+    if (FModal && Application) Application->Platform().WakeUp();
+}
+
+bool TCustomForm::Active() const { return Application && Application->ActiveForm() == this; }
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control == FActiveControl) return;
+    TWinControl* previous = FActiveControl;
+    FActiveControl = control;
+    if (previous && previous->OnExit) Guarded([previous] { previous->OnExit(previous); });
+    if (control && control->OnEnter) Guarded([control] { control->OnEnter(control); });
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<std::intptr_t>(control));
+}
+
+void TCustomForm::HandleNeeded() {
+    if (FPeer) return;
+    TWindowSpec spec;
+    spec.Kind = FBorderStyle == bsNone ? TWindowKind::Borderless : TWindowKind::Dialog;
+    spec.ClientWidth = FClientWidth;
+    spec.ClientHeight = FClientHeight;
+    // A window without a caption shows the application's title on its taskbar entry.
+    spec.Title = FBorderStyle == bsNone && Application ? Application->Title() : Caption();
+    FPeer = Application->Platform().CreateWindow(*this, spec, FBacking);
+    if (const TSurface* icon = FIcon ? FIcon.get() : Application->Icon()) FPeer->SetIcon(*icon);
+    FPeer->SetInputEnabled(FInputEnabled);
+}
+
+void TCustomForm::Show() {
+    HandleNeeded();
+    if (!FShownBefore) {
+        FShownBefore = true;
+        if (FPosition == poScreenCenter) {
+            const TRect area = Application->Platform().WorkArea();
+            SetBoundsQuietly(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
+                             Width(), Height());
+        }
+    }
+    FPeer->MoveTo({Left(), Top()});
+    SetVisible(true);
+    PaintRegion({0, 0, FClientWidth, FClientHeight});
+    FPeer->Show();
+    FPeer->Activate();
+    const TRect m = FPeer->FrameMargins();
+    SetBoundsQuietly(Left(), Top(), FClientWidth + m.Left + m.Right, FClientHeight + m.Top + m.Bottom);
+    Activate(true);
+}
+
+void TCustomForm::Hide() {
+    if (!Visible()) return;
+    SetVisible(false);
+    if (FPeer) FPeer->Hide();
+    if (Active()) Application->SetActiveForm(nullptr);
+}
+
+void TCustomForm::Close() {
+    if (FModal) SetModalResult(mrCancel);
+    else if (Application && Application->MainForm() == this) Application->Terminate();
+    else Hide();
+}
+
+TModalResult TCustomForm::ShowModal() {
+    if (Visible() || FModal) throw std::logic_error("Cannot make a visible window modal");
+    FModalResult = mrNone;
+    FModal = true;
+    TCustomForm* previous = Application->ActiveForm();
+    std::vector<TCustomForm*> disabled;
+    for (TCustomForm* f : Application->Forms())
+        if (f != this && f->FInputEnabled) {
+            f->SetInputEnabled(false);
+            disabled.push_back(f);
+        }
+    // Whatever happens in the loop, the other windows take input again afterwards.
+    struct TRestore {
+        std::vector<TCustomForm*>& Forms;
+        ~TRestore() {
+            for (TCustomForm* f : Forms) f->SetInputEnabled(true);
+        }
+    } restore{disabled};
+
+    Show();
+    Application->Platform().RunLoop([this] { return FModalResult == mrNone && !Application->Terminated(); });
+    const TModalResult result = FModalResult;
+    Deactivate();
+    Hide();
+    FModal = false;
+    // The window below takes the focus back without being activated anew.
+    if (previous && previous->Visible()) {
+        Application->SetActiveForm(previous);
+        if (previous->FPeer) previous->FPeer->Activate();
+    }
+    return result;
+}
+
+void TCustomForm::SetInputEnabled(bool enabled) {
+    FInputEnabled = enabled;
+    if (!enabled) FCapture = nullptr;
+    if (FPeer) FPeer->SetInputEnabled(enabled);
+}
+
+void TCustomForm::Activate(bool notify) {
+    if (Active()) return;
+    Application->SetActiveForm(this);
+    if (FActiveControl) Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<std::intptr_t>(FActiveControl));
+    else SelectFirst();
+    if (notify && OnActivate) Guarded([this] { OnActivate(this); });
+}
+
+void TCustomForm::Deactivate() {
+    if (Active()) Application->SetActiveForm(nullptr);
+    if (OnDeactivate) Guarded([this] { OnDeactivate(this); });
+}
+
+void TCustomForm::SelectFirst() {
+    for (TWinControl* c : TabList())
+        if (c->TabStop && c->CanFocus()) {
+            SetActiveControl(c);
+            return;
+        }
+}
+
+bool TCustomForm::SelectNext(bool forward) {
+    std::vector<TWinControl*> list;
+    for (TWinControl* c : TabList())
+        if (c->TabStop && c->CanFocus()) list.push_back(c);
+    if (list.empty()) return false;
+    auto at = std::find(list.begin(), list.end(), FActiveControl);
+    std::size_t i = at == list.end() ? (forward ? list.size() - 1 : 0) : static_cast<std::size_t>(at - list.begin());
+    i = forward ? (i + 1) % list.size() : (i + list.size() - 1) % list.size();
+    SetActiveControl(list[i]);
+    return true;
+}
+
+void TCustomForm::CMDialogKey(TMessage& message) {
+    const TShiftState shift = KeyDataToShiftState(message.LParam);
+    if (!(shift & ssAlt)) {
+        switch (message.WParam) {
+        case VK_TAB:
+            if (!(shift & ssCtrl)) {
+                SelectNext(!(shift & ssShift));
+                message.Result = 1;
+                return;
+            }
+            break;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            SelectNext(message.WParam == VK_RIGHT || message.WParam == VK_DOWN);
+            message.Result = 1;
+            return;
+        default: break;
+        }
+    }
+    TWinControl::CMDialogKey(message);
+}
+
+// ---- Painting ------------------------------------------------------------------------------------
+
+void TCustomForm::InvalidateRect(const TRect& r) {
+    const TRect area = r.Intersect({0, 0, FClientWidth, FClientHeight});
+    if (FPeer && !area.IsEmpty()) FPeer->Invalidate(area);
+}
+
+void TCustomForm::PresentRect(const TRect& r) {
+    const TRect area = r.Intersect({0, 0, FClientWidth, FClientHeight});
+    if (FPeer && Visible() && !area.IsEmpty()) FPeer->Present(area);
+}
+
+TRegion TCustomForm::FormClip() const {
+    TRegion clip(TRect{0, 0, FClientWidth, FClientHeight});
+    for (TControl* c : Controls())
+        if (c->IsWindowed() && c->Visible()) clip.Subtract(c->BoundsRect());
+    return clip;
+}
+
+void TCustomForm::Paint() {
+    if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::PaintRegion(const TRect& r) {
+    const TRect area = r.Intersect({0, 0, FClientWidth, FClientHeight});
+    if (area.IsEmpty()) return;
+    // The form's own surface: everything not covered by a windowed or an opaque control.
+    TRegion own(area);
+    for (TControl* c : Controls())
+        if (c->Visible() && (c->IsWindowed() || c->ControlStyle().Contains(csOpaque))) own.Subtract(c->BoundsRect());
+    for (const TRect& rect : own.Rects()) raster::FillRect(FBacking.View(), rect, rect, Color());
+    FCanvas.BeginPaint(own);
+    Guarded([this] { Paint(); });
+    FCanvas.EndPaint();
+
+    // Graphic controls in creation order (a later one paints over an earlier one), then windowed ones.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool windowed = pass == 1;
+        for (TControl* c : Controls()) {
+            if (!c->Visible() || c->IsWindowed() != windowed) continue;
+            TRegion clip(area.Intersect(c->BoundsRect()));
+            if (!windowed)
+                for (TControl* w : Controls())
+                    if (w->IsWindowed() && w->Visible()) clip.Subtract(w->BoundsRect());
+            if (!clip.IsEmpty()) c->PaintControl(clip);
+        }
+    }
+}
+
+void TCustomForm::PeerPaint(const TRect& region) { PaintRegion(region); }
+
+// ---- Input ---------------------------------------------------------------------------------------
+
+TControl* TCustomForm::ControlAtPos(TPoint pos) {
+    const auto& controls = Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        TControl* c = *it;
+        if (c->IsWindowed() && c->Visible() && c->BoundsRect().Contains(pos.X, pos.Y))
+            return c->Enabled() ? c : nullptr;  // a disabled window swallows the mouse
+    }
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->IsWindowed() && c->Visible() && c->Enabled() && c->BoundsRect().Contains(pos.X, pos.Y)) return c;
+    }
+    return this;
+}
+
+TControl* TCustomForm::MouseTarget(TPoint pos) {
+    if (FCapture) return FCapture;
+    // Without a capture, a pointer outside the client area belongs to some other window.
+    if (pos.X < 0 || pos.Y < 0 || pos.X >= FClientWidth || pos.Y >= FClientHeight) return nullptr;
+    return ControlAtPos(pos);
+}
+
+namespace {
+TPoint ToLocal(TControl* target, TPoint pos) {
+    const TPoint o = target->FormOrigin();
+    return {pos.X - o.X, pos.Y - o.Y};
+}
+}  // namespace
+
+void TCustomForm::PeerMouseDown(TMouseButton button, TShiftState shift, TPoint pos, bool doubleClick) {
+    if (!FInputEnabled) return;
+    if (TControl* target = MouseTarget(pos))
+        Guarded([&] { target->HandleMouseDown(button, shift, ToLocal(target, pos), doubleClick); });
+}
+
+void TCustomForm::PeerMouseMove(TShiftState shift, TPoint pos) {
+    if (!FInputEnabled) return;
+    if (TControl* target = MouseTarget(pos)) Guarded([&] { target->HandleMouseMove(shift, ToLocal(target, pos)); });
+}
+
+void TCustomForm::PeerMouseUp(TMouseButton button, TShiftState shift, TPoint pos) {
+    if (!FInputEnabled) return;
+    if (TControl* target = MouseTarget(pos))
+        Guarded([&] { target->HandleMouseUp(button, shift, ToLocal(target, pos)); });
+}
+
+void TCustomForm::PeerKeyDown(std::uint16_t vk, TShiftState shift) {
+    if (!FInputEnabled) return;
+    Guarded([&] {
+        TWinControl* focus = FActiveControl;
+        unsigned mask = 0;
+        if (vk == VK_TAB) mask = DLGC_WANTTAB;
+        else if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN) mask = DLGC_WANTARROWS;
+        else if (vk == VK_RETURN || vk == VK_ESCAPE) mask = DLGC_WANTALLKEYS;
+        // A dialog key the focused control does not want goes to the form, which offers it around.
+        if (mask && !(focus && (focus->DialogCode() & mask)) && Perform(CM_DIALOGKEY, vk, shift) != 0) return;
+        std::uint16_t key = vk;
+        if (focus) focus->KeyDown(key, shift);
+        else KeyDown(key, shift);
+    });
+}
+
+void TCustomForm::PeerKeyUp(std::uint16_t vk, TShiftState shift) {
+    if (!FInputEnabled) return;
+    Guarded([&] {
+        std::uint16_t key = vk;
+        if (FActiveControl) FActiveControl->KeyUp(key, shift);
+        else KeyUp(key, shift);
+    });
+}
+
+void TCustomForm::PeerChar(char32_t ch, bool alt) {
+    if (!FInputEnabled) return;
+    Guarded([&] {
+        TWinControl* focus = FActiveControl;
+        const bool focusTakesChars = focus && (focus->DialogCode() & DLGC_WANTCHARS);
+        // An accelerator: with Alt, or a plain character the focused control would not take.
+        if ((alt || !focusTakesChars) && Perform(CM_DIALOGCHAR, static_cast<std::intptr_t>(ch), alt ? ssAlt : 0) != 0)
+            return;
+        char32_t key = ch;
+        if (focus) focus->KeyPress(key);
+        else KeyPress(key);
+    });
+}
+
+void TCustomForm::PeerCloseRequest() {
+    Guarded([this] { Close(); });
+}
+
+// ---- TApplication --------------------------------------------------------------------------------
+
+TApplication::TApplication(IPlatform& platform, std::string_view exePath)
+    : TComponent(nullptr), FPlatform(platform), FTimers(platform), FTitle(TitleFromExecutable(exePath)) {
+    Application = this;
+    SetGlyphRenderer(&platform.Glyphs());
+    if (const TResource* icon = FindResource("ICON", "MAINICON")) {
+        try {
+            FIcon = std::make_unique<TSurface>(ReadIcon(icon->Data));
+        } catch (const EDibError& e) {
+            throw EResNotFound(std::string("Icon resource MAINICON cannot be read: ") + e.what());
+        }
+    }
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    SetGlyphRenderer(nullptr);
+    Application = nullptr;
+}
+
+std::string TApplication::TitleFromExecutable(std::string_view exePath) {
+    const std::size_t slash = exePath.find_last_of("/\\");
+    std::string_view name = slash == std::string_view::npos ? exePath : exePath.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    return title;
+}
+
+void TApplication::AddForm(TCustomForm* form) {
+    FForms.push_back(form);
+    if (!FMainForm) FMainForm = form;
+}
+
+void TApplication::Run() {
+    if (FMainForm) Guarded([this] { FMainForm->Show(); });
+    FPlatform.RunLoop([this] { return !FTerminated; });
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    FPlatform.WakeUp();
+}
+
+void TApplication::HandleException(const std::exception& e) { FPlatform.ShowError(FTitle, e.what()); }

@@ -1,0 +1,318 @@
+// Fonts, canvases and bitmaps on our own surfaces, and the GDI-style calls the controls make.
+#include "framework/Graphics.h"
+
+#include "framework/Dib.h"
+#include "framework/DrawText.h"
+#include "framework/Raster.h"
+#include "framework/Resources.h"
+
+#include <cmath>
+
+namespace {
+
+IGlyphRenderer* GGlyphs = nullptr;
+
+// Points to pixels at the screen's resolution, rounded like MulDiv.
+int PointsToPixels(int points) {
+    return static_cast<int>(std::lround(static_cast<double>(points) * ScreenPixelsPerInch / 72.0));
+}
+
+}  // namespace
+
+const HINSTANCE HInstance = [] {
+    static const TModule module;
+    return &module;
+}();
+
+void SetGlyphRenderer(IGlyphRenderer* renderer) { GGlyphs = renderer; }
+
+// ---- TFont ----------------------------------------------------------------------------------------
+
+void TFont::Changed() {
+    if (OnChange) OnChange();
+}
+
+void TFont::SetName(const std::string& name) {
+    if (name == FName) return;
+    FName = name;
+    Changed();
+}
+
+void TFont::SetHeight(int height) {
+    if (height == FHeight) return;
+    FHeight = height;
+    Changed();
+}
+
+int TFont::Size() const {
+    return static_cast<int>(-std::lround(static_cast<double>(FHeight) * 72.0 / ScreenPixelsPerInch));
+}
+
+void TFont::SetSize(int points) { SetHeight(-PointsToPixels(points)); }
+
+void TFont::SetStyle(TFontStyles style) {
+    if (style == FStyle) return;
+    FStyle = style;
+    Changed();
+}
+
+void TFont::SetColor(TColor color) {
+    if (color == FColor) return;
+    FColor = color;
+    Changed();
+}
+
+void TFont::SetCharset(int charset) {
+    if (charset == FCharset) return;
+    FCharset = charset;
+    Changed();
+}
+
+void TFont::Assign(const TFont& source) {
+    if (FName == source.FName && FHeight == source.FHeight && FStyle == source.FStyle &&
+        FColor == source.FColor && FCharset == source.FCharset)
+        return;
+    FName = source.FName;
+    FHeight = source.FHeight;
+    FStyle = source.FStyle;
+    FColor = source.FColor;
+    FCharset = source.FCharset;
+    Changed();
+}
+
+TFontSpec TFont::Spec() const {
+    TFontSpec spec;
+    spec.Name = FName;
+    spec.PixelHeight = FHeight < 0 ? -FHeight : FHeight;
+    spec.Bold = FStyle.Contains(fsBold);
+    spec.Italic = FStyle.Contains(fsItalic);
+    return spec;
+}
+
+// ---- TCanvas --------------------------------------------------------------------------------------
+
+TCanvas::TCanvas() = default;
+
+IGlyphRenderer& TCanvas::Glyphs() {
+    if (!GGlyphs) throw std::logic_error("No glyph renderer: the platform has not been started");
+    return *GGlyphs;
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    TDrawTarget t = Target();
+    const TRect dest = r.Offset(t.Origin.X, t.Origin.Y);
+    for (const TRect& clip : t.Clip.Rects()) raster::FillRect(t.View, clip, dest, FBrush.Color);
+    Changed(dest.Intersect(t.Clip.Bounds()));
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    if (FPen.Style == psClear) {
+        if (FBrush.Style != bsClear) FillRect({left, top, right - 1, bottom - 1});
+        return;
+    }
+    if (FBrush.Style != bsClear) FillRect({left + 1, top + 1, right - 1, bottom - 1});
+    // The outline covers the corners' pixels from left/top to right-1/bottom-1.
+    const TPoint saved = FPenPos;
+    const int r = right - 1;
+    const int b = bottom - 1;
+    if (FPen.Style == psDash) {
+        TDrawTarget t = Target();
+        // Dashes of 6 on, 2 off along the outline, walked clockwise.
+        int step = 0;
+        auto plot = [&](int x, int y) {
+            if (step++ % 8 < 6)
+                for (const TRect& clip : t.Clip.Rects())
+                    raster::SetPixel(t.View, clip, x + t.Origin.X, y + t.Origin.Y, FPen.Color);
+        };
+        for (int x = left; x < r; ++x) plot(x, top);
+        for (int y = top; y < b; ++y) plot(r, y);
+        for (int x = r; x > left; --x) plot(x, b);
+        for (int y = b; y > top; --y) plot(left, y);
+        Changed(TRect{left, top, right, bottom}.Offset(t.Origin.X, t.Origin.Y));
+    } else {
+        MoveTo(left, top);
+        LineTo(r, top);
+        LineTo(r, b);
+        LineTo(left, b);
+        LineTo(left, top);
+    }
+    FPenPos = saved;
+}
+
+void TCanvas::MoveTo(int x, int y) { FPenPos = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+    if (FPen.Style != psClear) {
+        TDrawTarget t = Target();
+        const int ox = t.Origin.X;
+        const int oy = t.Origin.Y;
+        for (const TRect& clip : t.Clip.Rects())
+            raster::Line(t.View, clip, FPenPos.X + ox, FPenPos.Y + oy, x + ox, y + oy, FPen.Color);
+        const TRect touched{std::min(FPenPos.X, x), std::min(FPenPos.Y, y), std::max(FPenPos.X, x) + 1,
+                            std::max(FPenPos.Y, y) + 1};
+        Changed(touched.Offset(ox, oy).Intersect(t.Clip.Bounds()));
+    }
+    FPenPos = {x, y};
+}
+
+void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
+    if (bitmap.Empty()) return;
+    BitBlt(Handle(), x, y, bitmap.Width(), bitmap.Height(), bitmap.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
+    if (dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height())
+        BitBlt(Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), source.Handle(), sourceRect.Left,
+               sourceRect.Top, CopyMode);
+    else
+        StretchBlt(Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), source.Handle(), sourceRect.Left,
+                   sourceRect.Top, sourceRect.Width(), sourceRect.Height(), CopyMode);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, TBitmap& bitmap) {
+    if (bitmap.Empty()) return;
+    StretchBlt(Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), bitmap.Canvas().Handle(), 0, 0,
+               bitmap.Width(), bitmap.Height(), SRCCOPY);
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+    const TSize extent = TextExtent(text);
+    if (FBrush.Style != bsClear) FillRect(Bounds(x, y, extent.cx, extent.cy));
+    TRect r = Bounds(x, y, extent.cx, extent.cy);
+    ::DrawTextA(Handle(), text, static_cast<int>(text.size()), r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+}
+
+TSize TCanvas::TextExtent(std::string_view text) { return {TextWidth(text), TextHeight(text)}; }
+
+int TCanvas::TextWidth(std::string_view text) { return Glyphs().TextWidth(FFont.Spec(), text); }
+
+int TCanvas::TextHeight(std::string_view) { return Glyphs().Metrics(FFont.Spec()).Height(); }
+
+TColor TCanvas::Pixel(int x, int y) {
+    TDrawTarget t = Target();
+    const int sx = x + t.Origin.X;
+    const int sy = y + t.Origin.Y;
+    if (!t.View.Rect().Contains(sx, sy)) return clBlack;
+    return ColorOf(t.View.At(sx, sy));
+}
+
+// ---- GDI-style calls ------------------------------------------------------------------------------
+
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, unsigned) {
+    if (!dest || !source) return false;
+    TDrawTarget d = dest->Target();
+    TDrawTarget s = source->Target();
+    const int dx = x + d.Origin.X;
+    const int dy = y + d.Origin.Y;
+    for (const TRect& clip : d.Clip.Rects())
+        raster::BitBlt(d.View, clip, dx, dy, width, height, s.View, sx + s.Origin.X, sy + s.Origin.Y);
+    dest->Changed(Bounds(dx, dy, width, height).Intersect(d.Clip.Bounds()));
+    return true;
+}
+
+bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                unsigned) {
+    if (!dest || !source) return false;
+    TDrawTarget d = dest->Target();
+    TDrawTarget s = source->Target();
+    const TRect dr = Bounds(x + d.Origin.X, y + d.Origin.Y, width, height);
+    const TRect sr = Bounds(sx + s.Origin.X, sy + s.Origin.Y, sw, sh);
+    for (const TRect& clip : d.Clip.Rects()) raster::StretchBlt(d.View, clip, dr, s.View, sr);
+    dest->Changed(dr.Intersect(d.Clip.Bounds()));
+    return true;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+    const int previous = dc->StretchBltMode();
+    dc->SetStretchBltMode(mode);
+    return previous;
+}
+
+int DrawTextA(HDC dc, std::string_view text, int count, TRect& rect, unsigned format) {
+    if (count >= 0 && static_cast<std::size_t>(count) < text.size()) text = text.substr(0, count);
+    TDrawTarget t = dc->Target();
+    TRect onSurface = rect.Offset(t.Origin.X, t.Origin.Y);
+    TTextTarget target{t.View, {}, &dc->Glyphs(), dc->Font().Spec(), dc->Font().Color()};
+    int height = 0;
+    if (format & DT_CALCRECT) {
+        target.Clip = t.View.Rect();
+        height = ::DrawTextA(target, text, onSurface, format);
+        rect = onSurface.Offset(-t.Origin.X, -t.Origin.Y);
+        return height;
+    }
+    for (const TRect& clip : t.Clip.Rects()) {
+        target.Clip = clip;
+        TRect r = onSurface;
+        height = ::DrawTextA(target, text, r, format);
+    }
+    dc->Changed((format & DT_NOCLIP) ? t.Clip.Bounds() : onSurface.Intersect(t.Clip.Bounds()));
+    return height;
+}
+
+HBITMAP LoadBitmapA(HINSTANCE, std::string_view name) {
+    const TResource* resource = FindResource("BITMAP", name);
+    if (!resource) throw EResNotFound("Bitmap resource " + std::string(name) + " is not built into the program");
+    try {
+        return std::make_unique<TSurface>(ReadDib(resource->Data));
+    } catch (const EDibError& e) {
+        throw EResNotFound("Bitmap resource " + std::string(name) + " cannot be read: " + e.what());
+    }
+}
+
+// ---- TBitmap --------------------------------------------------------------------------------------
+
+class TBitmap::TBitmapCanvas : public TCanvas {
+public:
+    explicit TBitmapCanvas(TBitmap& owner) : FOwner(owner) {}
+    TDrawTarget Target() override {
+        TDrawTarget t;
+        if (FOwner.FSurface) t.View = FOwner.FSurface->View();
+        t.Clip = TRegion(t.View.Rect());
+        return t;
+    }
+    void Changed(const TRect& r) override {
+        if (!r.IsEmpty()) FOwner.Modified();
+    }
+
+private:
+    TBitmap& FOwner;
+};
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+TCanvas& TBitmap::Canvas() {
+    if (!FCanvas) FCanvas = std::make_unique<TBitmapCanvas>(*this);
+    return *FCanvas;
+}
+
+void TBitmap::SetSize(int width, int height) {
+    if (width == Width() && height == Height()) return;
+    const TColor fill = Canvas().Brush().Color;
+    if (!FSurface) FSurface = std::make_unique<TSurface>();
+    FSurface->Resize(width, height, fill);
+    Modified();
+}
+
+void TBitmap::SetHandle(HBITMAP handle) {
+    FSurface = std::move(handle);
+    Modified();
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+    FSurface = source.FSurface ? std::make_unique<TSurface>(*source.FSurface) : nullptr;
+    Modified();
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE instance, std::string_view name) {
+    SetHandle(LoadBitmapA(instance, name));
+}
+
+void TBitmap::Modified() {
+    if (OnChange) OnChange();
+}
+
+void TPicture::LoadFromResourceName(std::string_view name) {
+    FBitmap.LoadFromResourceName(HInstance, name);
+    if (OnChange) OnChange();
+}

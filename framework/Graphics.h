@@ -1,0 +1,218 @@
+// Drawing objects: fonts, brushes, pens, canvases, bitmaps and pictures, and the GDI-style calls on them.
+#pragma once
+
+#include "framework/Glyphs.h"
+#include "framework/Region.h"
+#include "framework/Set.h"
+#include "framework/Surface.h"
+#include "framework/Types.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+using enum TFontStyle;
+
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int EASTEUROPE_CHARSET = 238;
+// Logical pixels per inch of the screen: the program is laid out at 96.
+constexpr int ScreenPixelsPerInch = 96;
+
+// A font. Height is in pixels (negative: the character height without internal leading); Size is in
+// points and derived from Height at 96 pixels per inch.
+class TFont {
+public:
+    std::function<void()> OnChange;
+
+    const std::string& Name() const { return FName; }
+    void SetName(const std::string& name);
+    int Height() const { return FHeight; }
+    void SetHeight(int height);
+    int Size() const;
+    void SetSize(int points);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles style);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    int Charset() const { return FCharset; }
+    void SetCharset(int charset);
+    // Takes every attribute of source; fires OnChange once if anything differed.
+    void Assign(const TFont& source);
+
+    TFontSpec Spec() const;
+
+private:
+    void Changed();
+    std::string FName = "Arial";
+    int FHeight = -13;
+    TFontStyles FStyle;
+    TColor FColor = clWindowText;
+    int FCharset = DEFAULT_CHARSET;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+class TBrush {
+public:
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+enum TPenStyle { psSolid, psDash, psClear };
+class TPen {
+public:
+    TColor Color = clBlack;
+    TPenStyle Style = psSolid;
+};
+
+class TCanvas;
+using HDC = TCanvas*;
+
+// Where a canvas draws right now: a surface, the origin of its logical (0, 0) on it, and the clip in
+// surface coordinates.
+struct TDrawTarget {
+    TSurfaceView View;
+    TPoint Origin;
+    TRegion Clip;
+};
+
+// Copy modes; only source copy is used.
+constexpr unsigned cmSrcCopy = 0x00CC0020;
+constexpr unsigned SRCCOPY = cmSrcCopy;
+
+class TBitmap;
+
+// A drawing surface with its current font, brush and pen. Coordinates are logical: (0, 0) is the
+// top-left corner of whatever the canvas belongs to.
+class TCanvas {
+public:
+    TCanvas();
+    virtual ~TCanvas() = default;
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TFont& Font() { return FFont; }
+    TBrush& Brush() { return FBrush; }
+    TPen& Pen() { return FPen; }
+    HDC Handle() { return this; }
+    unsigned CopyMode = cmSrcCopy;
+
+    // Fills r with the brush (right and bottom edges excluded), whatever the brush style.
+    void FillRect(const TRect& r);
+    // Outline with the pen and interior with the brush. With a clear pen the filled area is one pixel
+    // smaller on the right and bottom than the corners say, as there is no outline to take that pixel.
+    void Rectangle(int left, int top, int right, int bottom);
+    void MoveTo(int x, int y);
+    // A line with the pen from the pen position to (x, y), the end point excluded.
+    void LineTo(int x, int y);
+    TPoint PenPos() const { return FPenPos; }
+    // Copies the whole bitmap with its top-left corner at (x, y).
+    void Draw(int x, int y, TBitmap& bitmap);
+    // Copies source's rectangle to dest, stretching if the sizes differ.
+    void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
+    void StretchDraw(const TRect& dest, TBitmap& bitmap);
+    // Single-line text with the brush as background unless the brush is clear.
+    void TextOut(int x, int y, std::string_view text);
+    TSize TextExtent(std::string_view text);
+    int TextWidth(std::string_view text);
+    // The height of one line in the current font, whatever the characters.
+    int TextHeight(std::string_view text);
+    TColor Pixel(int x, int y);
+
+    int StretchBltMode() const { return FStretchBltMode; }
+    void SetStretchBltMode(int mode) { FStretchBltMode = mode; }
+
+    // What it draws on now. Every drawing operation asks afresh.
+    virtual TDrawTarget Target() = 0;
+    // Told after drawing which surface rectangle changed.
+    virtual void Changed(const TRect& surfaceRect) { (void)surfaceRect; }
+
+    IGlyphRenderer& Glyphs();
+
+private:
+    TFont FFont;
+    TBrush FBrush;
+    TPen FPen;
+    TPoint FPenPos;
+    int FStretchBltMode = 1;
+};
+
+// Handle of a bitmap: the pixels themselves. An empty bitmap has none.
+using HBITMAP = std::unique_ptr<TSurface>;
+
+struct TModule {};
+using HINSTANCE = const TModule*;
+// The program's own module: where its built-in resources are found.
+extern const HINSTANCE HInstance;
+
+// Raised when a built-in resource is missing or cannot be read.
+class EResNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A bitmap in memory with a canvas of its own. Growing it fills the new pixels with the brush colour
+// of its canvas.
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    std::function<void()> OnChange;
+
+    int Width() const { return FSurface ? FSurface->Width() : 0; }
+    int Height() const { return FSurface ? FSurface->Height() : 0; }
+    void SetWidth(int width) { SetSize(width, Height()); }
+    void SetHeight(int height) { SetSize(Width(), height); }
+    void SetSize(int width, int height);
+    bool Empty() const { return Width() == 0 || Height() == 0; }
+    bool Monochrome() const { return false; }
+
+    // The pixels, or nullptr for an empty bitmap.
+    const TSurface* Handle() const { return Empty() ? nullptr : FSurface.get(); }
+    // Takes over the given pixels (nullptr empties the bitmap).
+    void SetHandle(HBITMAP handle);
+    void Assign(const TBitmap& source);
+    void LoadFromResourceName(HINSTANCE instance, std::string_view name);
+
+    TCanvas& Canvas();
+    TSurface* Surface() { return FSurface.get(); }
+    const TSurface* Surface() const { return FSurface.get(); }
+    // Tells OnChange that the pixels were changed from outside the canvas.
+    void Modified();
+
+private:
+    class TBitmapCanvas;
+    std::unique_ptr<TSurface> FSurface;
+    std::unique_ptr<TBitmapCanvas> FCanvas;
+};
+
+// What an image control shows. Only bitmaps are needed here.
+class TPicture {
+public:
+    std::function<void()> OnChange;
+    TBitmap& Bitmap() { return FBitmap; }
+    int Width() const { return FBitmap.Width(); }
+    int Height() const { return FBitmap.Height(); }
+    void LoadFromResourceName(std::string_view name);
+
+private:
+    TBitmap FBitmap;
+};
+
+// The GDI-style calls the controls make on canvas handles.
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, unsigned rop);
+bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                unsigned rop);
+int SetStretchBltMode(HDC dc, int mode);
+int DrawTextA(HDC dc, std::string_view text, int count, TRect& rect, unsigned format);
+// Loads a built-in bitmap resource. Throws EResNotFound when it is missing or unreadable.
+HBITMAP LoadBitmapA(HINSTANCE instance, std::string_view name);
+
+// Sets the glyph renderer every canvas measures and draws text with (the platform's).
+void SetGlyphRenderer(IGlyphRenderer* renderer);

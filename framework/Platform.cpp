@@ -1,0 +1,8 @@
+// Defaults of the platform seam.
+#include "framework/Platform.h"
+
+#include <cstdio>
+
+void IPlatform::ShowError(const std::string& title, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+}

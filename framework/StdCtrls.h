@@ -1,0 +1,55 @@
+// The standard graphic controls: image, label and paint box.
+#pragma once
+
+#include "framework/Controls.h"
+
+#include <string_view>
+
+// Shows a picture at its top-left corner, or stretched over the whole control.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* owner);
+    TPicture& Picture() { return FPicture; }
+    bool Stretch = false;
+    bool Center = false;
+    bool Transparent = false;  // only opaque pictures are drawn here
+    void Paint() override;
+
+private:
+    TPicture FPicture;
+};
+
+// Plain text, optionally sized to it; "&" marks an accelerator character as on buttons.
+class TLabel : public TGraphicControl {
+public:
+    explicit TLabel(TComponent* owner);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment alignment);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool wordWrap);
+    bool Transparent = false;
+    bool ShowAccelChar = true;
+    void Paint() override;
+    // Resizes the label to its text; a right-justified label keeps its right edge.
+    void AdjustBounds();
+
+protected:
+    void CMTextChanged(TMessage& message) override;
+    void CMFontChanged(TMessage& message) override;
+
+private:
+    unsigned TextFormat() const;
+    TAlignment FAlignment = taLeftJustify;
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+};
+
+// An area that draws nothing itself: its OnPaint handler does.
+class TPaintBox : public TGraphicControl {
+public:
+    explicit TPaintBox(TComponent* owner);
+    TNotifyEvent OnPaint;
+    void Paint() override;
+};

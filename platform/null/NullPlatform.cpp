@@ -1,0 +1,73 @@
+// The screenless backend: virtual time and posted events, for tests and benchmarks.
+#include "platform/null/NullPlatform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+TNullPlatform::TNullPlatform() = default;
+TNullPlatform::~TNullPlatform() = default;
+
+std::unique_ptr<IWindowPeer> TNullPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
+                                                         const TSurface& backing) {
+    auto peer = std::make_unique<TNullWindowPeer>(*this, sink, spec, backing);
+    FWindows.push_back(peer.get());
+    return peer;
+}
+
+void TNullPlatform::Forget(TNullWindowPeer* peer) { std::erase(FWindows, peer); }
+
+void TNullPlatform::ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) {
+    FWakeupDue = dueMs;
+    FOnWakeup = dueMs < 0 ? nullptr : std::move(onDue);
+}
+
+void TNullPlatform::FlushPaints() {
+    for (TNullWindowPeer* w : std::vector<TNullWindowPeer*>(FWindows)) w->FlushPaint();
+}
+
+void TNullPlatform::AdvanceTime(std::int64_t ms) {
+    const std::int64_t target = FNowMs + ms;
+    while (FOnWakeup && FWakeupDue <= target) {
+        FNowMs = std::max(FNowMs, FWakeupDue);
+        auto wake = std::move(FOnWakeup);
+        FOnWakeup = nullptr;
+        FWakeupDue = -1;
+        wake();
+        FlushPaints();
+    }
+    FNowMs = target;
+    FlushPaints();
+}
+
+void TNullPlatform::RunLoop(const std::function<bool()>& keepRunning) {
+    while (keepRunning()) {
+        FlushPaints();
+        if (!FPosted.empty()) {
+            auto event = std::move(FPosted.front());
+            FPosted.pop_front();
+            event();
+            continue;
+        }
+        if (!FOnWakeup) throw std::logic_error("The event loop would wait for ever: nothing is posted or scheduled");
+        AdvanceTime(std::max<std::int64_t>(0, FWakeupDue - FNowMs));
+    }
+    FlushPaints();
+}
+
+void TNullPlatform::ShowError(const std::string& title, const std::string& message) {
+    FErrors.push_back(title + ": " + message);
+}
+
+TNullWindowPeer::TNullWindowPeer(TNullPlatform& platform, IWindowSink& sink, const TWindowSpec& spec,
+                                 const TSurface& backing)
+    : Sink(sink), Backing(backing), Spec(spec), Title(spec.Title), ClientSize{spec.ClientWidth, spec.ClientHeight},
+      FPlatform(platform) {}
+
+TNullWindowPeer::~TNullWindowPeer() { FPlatform.Forget(this); }
+
+void TNullWindowPeer::FlushPaint() {
+    if (Pending.IsEmpty()) return;
+    const TRect region = Pending;
+    Pending = {};
+    Sink.PeerPaint(region);
+}

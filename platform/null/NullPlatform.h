@@ -1,0 +1,100 @@
+// A backend without a screen: windows are records, time is virtual, and events are posted by tests.
+#pragma once
+
+#include "framework/Platform.h"
+#include "platform/null/NullGlyphs.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TNullWindowPeer;
+
+class TNullPlatform : public IPlatform {
+public:
+    TNullPlatform();
+    ~TNullPlatform() override;
+
+    std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
+                                              const TSurface& backing) override;
+    TRect WorkArea() const override { return FWorkArea; }
+    IGlyphRenderer& Glyphs() override { return *FGlyphs; }
+    std::int64_t NowMs() const override { return FNowMs; }
+    void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
+    // Runs posted events, pending repaints and due timers in order; when nothing is left but timers, the
+    // virtual clock jumps to the next one. Throws when the loop would wait for ever.
+    void RunLoop(const std::function<bool()>& keepRunning) override;
+    void WakeUp() override {}
+    void ShowError(const std::string& title, const std::string& message) override;
+
+    // Test controls.
+    void SetGlyphs(IGlyphRenderer* glyphs) { FGlyphs = glyphs ? glyphs : &FNullGlyphs; }
+    void SetWorkArea(const TRect& area) { FWorkArea = area; }
+    // Queues an event for the event loop (input, a click, anything that would come from outside).
+    void Post(std::function<void()> event) { FPosted.push_back(std::move(event)); }
+    // Moves the clock forward, firing each timer at its due moment, and runs pending repaints.
+    void AdvanceTime(std::int64_t ms);
+    // Runs pending repaints of every window, as a toolkit does before it waits for events.
+    void FlushPaints();
+    const std::vector<std::string>& Errors() const { return FErrors; }
+    const std::vector<TNullWindowPeer*>& Windows() const { return FWindows; }
+    void Forget(TNullWindowPeer* peer);
+
+private:
+    TNullGlyphRenderer FNullGlyphs;
+    IGlyphRenderer* FGlyphs = &FNullGlyphs;
+    TRect FWorkArea{0, 0, 1024, 768};
+    std::int64_t FNowMs = 0;
+    std::int64_t FWakeupDue = -1;
+    std::function<void()> FOnWakeup;
+    std::deque<std::function<void()>> FPosted;
+    std::vector<std::string> FErrors;
+    std::vector<TNullWindowPeer*> FWindows;
+};
+
+// A window that exists only as its state. What the screen would show is the backing surface itself.
+class TNullWindowPeer : public IWindowPeer {
+public:
+    TNullWindowPeer(TNullPlatform& platform, IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing);
+    ~TNullWindowPeer() override;
+
+    void SetTitle(const std::string& title) override { Title = title; }
+    void SetIcon(const TSurface& icon) override { IconSize = {icon.Width(), icon.Height()}; }
+    void SetClientSize(int width, int height) override { ClientSize = {width, height}; }
+    void MoveTo(TPoint screenPos) override { Pos = screenPos; }
+    TPoint Position() const override { return Pos; }
+    TRect FrameMargins() const override { return Margins; }
+    void Show() override { Shown = true; }
+    void Hide() override { Shown = false; }
+    bool IsShown() const override { return Shown; }
+    void SetInputEnabled(bool enabled) override { InputEnabled = enabled; }
+    void Activate() override { ++Activations; }
+    void Invalidate(const TRect& region) override { Pending = Pending.Union(region); }
+    void Present(const TRect& region) override { Presented = Presented.Union(region); ++PresentCount; }
+    bool CanPlaceItself() const override { return true; }
+    void StartSystemMove() override { ++SystemMoves; }
+
+    // Runs the framework's repaint of whatever was invalidated.
+    void FlushPaint();
+
+    IWindowSink& Sink;
+    const TSurface& Backing;
+    TWindowSpec Spec;
+    std::string Title;
+    TSize IconSize;
+    TSize ClientSize;
+    TPoint Pos;
+    TRect Margins;
+    bool Shown = false;
+    bool InputEnabled = true;
+    int Activations = 0;
+    int SystemMoves = 0;
+    TRect Pending;
+    TRect Presented;
+    int PresentCount = 0;
+
+private:
+    TNullPlatform& FPlatform;
+};
