@@ -397,9 +397,9 @@ int RunLength(const std::uint8_t* row, int width, int i) {
     return n;
 }
 
-// RLE8: repeats of two or more become encoded runs; stretches without a repeat of three become absolute
-// runs when they are three or longer (shorter ones cannot be said in absolute mode and go out as runs of
-// one). Every row ends with end-of-line, the picture with end-of-bitmap.
+// RLE8: repeats of three or more become encoded runs. The stretches between them go out in absolute mode
+// when they are three or longer and that is not longer than saying them as runs of one or two (a stretch
+// like 5 6 6 is cheaper as two runs). Every row ends with end-of-line, the picture with end-of-bitmap.
 void PutRle8(std::vector<std::uint8_t>& out, const TIndexedImage& image) {
     const int w = image.Width;
     for (int y = image.Height - 1; y >= 0; --y) {
@@ -418,18 +418,19 @@ void PutRle8(std::vector<std::uint8_t>& out, const TIndexedImage& image) {
             int j = i;
             while (j < w && j - i < 255 && (j == i || RunLength(row, w, j) < 3)) ++j;
             const int n = j - i;
-            if (n >= 3) {
+            int runs = 0;  // the stretch as encoded runs: each change of value starts one
+            for (int k = i; k < j; ++k) runs += k == i || row[k] != row[k - 1];
+            if (n >= 3 && 2 + n + (n & 1) <= 2 * runs) {
                 out.push_back(0);
                 out.push_back(static_cast<std::uint8_t>(n));
                 out.insert(out.end(), row + i, row + j);
                 if (n & 1) out.push_back(0);
-            } else if (n == 2 && row[i] == row[i + 1]) {
-                out.push_back(2);
-                out.push_back(row[i]);
             } else {
-                for (int k = i; k < j; ++k) {
-                    out.push_back(1);
+                for (int k = i; k < j;) {
+                    const int len = (k + 1 < j && row[k + 1] == row[k]) ? 2 : 1;
+                    out.push_back(static_cast<std::uint8_t>(len));
                     out.push_back(row[k]);
+                    k += len;
                 }
             }
             i = j;
