@@ -1,0 +1,74 @@
+// Miniatures of the portrait for the icons and the dedication, each reduced to its own palette.
+#include "tools/art/Icons.h"
+
+#include "tools/art/Portrait.h"
+#include "tools/art/Quantize.h"
+
+namespace {
+
+constexpr TColor kStripRed = RGB(204, 0, 0);
+constexpr TColor kFrameSide = clGray;
+constexpr TColor kFrameBottom = RGB(64, 64, 64);
+
+// The head and shoulders, the part of the portrait that still reads at icon size.
+constexpr float kIconCropLeft = 24, kIconCropTop = 34, kIconCropWidth = 126;
+
+TIndexedImage Indexed(int width, int height, std::vector<TColor> palette, std::vector<std::uint8_t> indices) {
+    TIndexedImage image;
+    image.Width = width;
+    image.Height = height;
+    image.BitsPerPixel = 8;
+    image.Palette = std::move(palette);
+    image.Indices = std::move(indices);
+    return image;
+}
+
+}  // namespace
+
+TIndexedImage MakeMainIcon(const TCanvas& moustached) {
+    constexpr int kSize = 32, kPictureRows = kSize - kMainIconStripHeight;
+    const float cropHeight = kIconCropWidth * kPictureRows / kSize;
+    const TCanvas mini = ResampleArea(moustached, kIconCropLeft, kIconCropTop, kIconCropWidth, cropHeight, kSize, kPictureRows);
+    const std::vector<TRgb8> pixels = Pixels8(mini);
+    std::vector<TColor> palette = BuildPalette(pixels, 64);
+    std::vector<std::uint8_t> indices = MapToPalette(pixels, palette);
+    const auto red = static_cast<std::uint8_t>(palette.size());
+    palette.push_back(kStripRed);
+    indices.resize(kSize * kSize, red);
+    palette.resize(256, clBlack);  // the unused rest of the table
+    return Indexed(kSize, kSize, std::move(palette), std::move(indices));
+}
+
+TIndexedImage MakeDialogIcon(const TCanvas& moustached) {
+    constexpr int kSize = 32;
+    const TCanvas mini = ResampleArea(moustached, kIconCropLeft, kIconCropTop, kIconCropWidth, kIconCropWidth, kSize, kSize);
+    return Indexed(kSize, kSize, Palette884(), DitherTo884(Pixels8(mini), kSize));
+}
+
+TIndexedImage MakeDedication(const TCanvas& moustached) {
+    constexpr int kSize = kDedicationSize;
+    const int innerW = kDedicationFrameWidth - 2, innerH = kDedicationFrameHeight - 2;
+    // The whole portrait, trimmed top and bottom to the frame's proportions.
+    const float cropH = static_cast<float>(kPortraitWidth) * innerH / innerW;
+    const TCanvas mini = ResampleArea(moustached, 0, (kPortraitHeight - cropH) / 2, kPortraitWidth, cropH, innerW, innerH);
+    const std::vector<TRgb8> pixels = Pixels8(mini);
+    std::vector<TColor> palette{clSilver, clBlack, kFrameSide, kFrameBottom};
+    const std::vector<TColor> picture = BuildPalette(pixels, 70);
+    palette.insert(palette.end(), picture.begin(), picture.end());
+    const std::vector<std::uint8_t> mapped = MapToPalette(pixels, picture);
+
+    std::vector<std::uint8_t> indices(kSize * kSize, 0);  // silver ground
+    const int left = kDedicationFrameLeft, top = kDedicationFrameTop;
+    const int right = left + kDedicationFrameWidth - 1, bottom = top + kDedicationFrameHeight - 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            std::uint8_t index;
+            if (y == top) index = 1;
+            else if (y == bottom) index = 3;
+            else if (x == left || x == right) index = 2;
+            else index = static_cast<std::uint8_t>(4 + mapped[(y - top - 1) * innerW + (x - left - 1)]);
+            indices[y * kSize + x] = index;
+        }
+    palette.resize(128, clBlack);
+    return Indexed(kSize, kSize, std::move(palette), std::move(indices));
+}

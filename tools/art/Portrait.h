@@ -1,0 +1,24 @@
+// The painted portrait and its laughing variations, drawn from one parametric head.
+#pragma once
+
+#include "tools/art/Canvas.h"
+
+constexpr int kPortraitWidth = 197;   // pixels
+constexpr int kPortraitHeight = 304;  // pixels
+// Where the animated face sits inside the portrait; every smile frame covers exactly this box.
+constexpr int kFaceLeft = 37;
+constexpr int kFaceTop = 23;
+constexpr int kFaceWidth = 100;
+constexpr int kFaceHeight = 191;
+
+struct TPose {
+    float Laugh = 0;         // 0 = the calm portrait, 1 = the broadest laugh
+    bool Moustache = false;  // the comic moustache of the small pictures
+};
+
+// Paints the whole portrait in the given pose, one canvas pixel per picture pixel.
+TCanvas PaintPortrait(const TPose& pose);
+
+// A smile frame: the laughing head cut from its own painting, faded into the calm portrait well
+// inside the frame so its outer band equals the portrait exactly.
+TCanvas CutSmileFrame(const TCanvas& calm, const TCanvas& laughing);

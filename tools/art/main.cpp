@@ -1,0 +1,82 @@
+// make_art: paints the portrait, its smile frames, the icons and the dedication picture into a folder.
+#include "framework/Dib.h"
+#include "tools/art/Icons.h"
+#include "tools/art/Portrait.h"
+#include "tools/art/Quantize.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 6;
+constexpr int kPaletteSize = 221;  // the portrait and its frames share this many colours
+
+void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+TCanvas Crop(const TCanvas& c, int left, int top, int width, int height) {
+    TCanvas out(width, height, 1, TRgb{});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out.At(x, y) = c.At(left + x, top + y);
+    return out;
+}
+
+TIndexedImage Indexed(const TCanvas& c, const std::vector<TColor>& palette) {
+    TIndexedImage image;
+    image.Width = c.Width();
+    image.Height = c.Height();
+    image.BitsPerPixel = 8;
+    image.Palette = palette;
+    image.Indices = MapToPalette(Pixels8(c), palette);
+    return image;
+}
+
+void Run(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const TCanvas calm = PaintPortrait({});
+    std::vector<TCanvas> frames{Crop(calm, kFaceLeft, kFaceTop, kFaceWidth, kFaceHeight)};
+    for (int i = 1; i < kFrames; ++i) {
+        const float laugh = static_cast<float>(i) / (kFrames - 1);
+        frames.push_back(CutSmileFrame(calm, PaintPortrait({laugh, false})));
+    }
+    // One palette for all seven pictures, since the frames are pasted over the portrait.
+    std::vector<TRgb8> all = Pixels8(calm);
+    for (const TCanvas& f : frames) {
+        const std::vector<TRgb8> p = Pixels8(f);
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    const std::vector<TColor> palette = BuildPalette(all, kPaletteSize);
+    Save(folder / "portrait.bmp", WriteDibFile(Indexed(calm, palette)));
+    for (int i = 0; i < kFrames; ++i)
+        Save(folder / ("smile" + std::to_string(i + 1) + ".bmp"), WriteDibFile(Indexed(frames[i], palette)));
+
+    const TCanvas moustached = PaintPortrait({0, true});
+    Save(folder / "mainicon.ico", WriteIconFile(MakeMainIcon(moustached)));
+    Save(folder / "dialogicon.ico", WriteIconFile(MakeDialogIcon(moustached)));
+    Save(folder / "dedication.bmp", WriteDibFile(MakeDedication(moustached)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_art <output folder>\n");
+        return 2;
+    }
+    try {
+        Run(argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_art: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
