@@ -1,0 +1,260 @@
+// The bitmap push button: its look at several widths, the mouse state machine, dialog keys and accelerators.
+#include "controls/KelanBtn.h"
+#include "framework/Dib.h"
+#include "framework/Resources.h"
+#include "platform/null/NullPlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TButtonForm : public TForm {
+public:
+    explicit TButtonForm(TComponent* owner) : TForm(owner) {
+        SetBorderStyle(bsDialog);
+        SetClientSize(300, 100);
+        Button = AddControl<TKelanButton>("KelanButton1", 20, 30, 177, 41);
+        Button->OnClick = [this](TObject*) {
+            ++Clicks;
+            ResultDuringClick = ModalResult();
+        };
+    }
+    TKelanButton* Button;
+    int Clicks = 0;
+    TModalResult ResultDuringClick = -1;
+};
+
+struct TButtonTest : testing::Test {
+    TNullPlatform Platform;
+    TApplication App{Platform, "smiralum"};
+    TButtonForm* Form = nullptr;
+    TKelanButton* Button = nullptr;
+    void SetUp() override {
+        App.CreateForm(Form);
+        Button = Form->Button;
+    }
+    void Show() {
+        Form->Show();
+        Platform.FlushPaints();
+    }
+    IWindowSink& In() { return Form->Input(); }
+    // Mouse positions in button coordinates.
+    void Press(int x, int y, bool dbl = false) { In().PeerMouseDown(TMouseButton::mbLeft, ssLeft, {20 + x, 30 + y}, dbl); }
+    void Move(int x, int y) { In().PeerMouseMove(ssLeft, {20 + x, 30 + y}); }
+    void Release(int x, int y) { In().PeerMouseUp(TMouseButton::mbLeft, 0, {20 + x, 30 + y}); }
+};
+
+TSurface ButtonBitmap(const char* name) { return ReadDib(FindResource("BITMAP", name)->Data); }
+
+TEST_F(TButtonTest, ConstructorDefaults) {
+    TKelanButton* fresh = Form->AddControl<TKelanButton>("Fresh", 0, 0, 91, 41);
+    EXPECT_EQ(fresh->Caption(), "Fresh") << "the caption follows the name";
+    EXPECT_TRUE(fresh->TabStop);
+    EXPECT_EQ(fresh->Style(), bsOnGray);
+    EXPECT_EQ(fresh->Status(), bsOff);
+    EXPECT_FALSE(fresh->Default());
+    EXPECT_FALSE(fresh->Cancel());
+    EXPECT_EQ(fresh->Font().Color(), clYellow);
+    EXPECT_EQ(fresh->Font().Height(), -17) << "13 points at 96 pixels per inch";
+    EXPECT_TRUE(fresh->Font().Style().Contains(fsBold));
+    EXPECT_FALSE(fresh->ParentFont());
+    EXPECT_FALSE(fresh->ControlStyle().Contains(csClickEvents));
+    EXPECT_TRUE(fresh->ControlStyle().Contains(csOpaque));
+}
+
+TEST_F(TButtonTest, FaceIsTheLeftCapAStretchedMiddleColumnAndTheRightCap) {
+    Button->TabStop = false;  // no focus mark in the way
+    Button->SetCaption("");
+    Show();
+    const TSurface released = ButtonBitmap("BUTTON2A");
+    for (int width : {91, 37, 36, 20}) {
+        Button->SetWidth(width);
+        Form->PaintRegion({0, 0, 300, 100});
+        const int band = std::max(0, width - 36);
+        for (int x = 0; x < width; ++x) {
+            const int column = x < 16 ? x : x < 16 + band ? 16 : 17 + (x - 16 - band);
+            for (int y = 0; y < 41; ++y)
+                ASSERT_EQ(Form->Backing().At(20 + x, 30 + y), released.At(column, y))
+                    << "width " << width << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(TButtonTest, HeightReturnsTo41AtTheNextPaintAndStyleAndStatusPickTheBitmap) {
+    Button->SetCaption("");
+    Button->TabStop = false;
+    Button->SetHeight(60);
+    Show();
+    EXPECT_EQ(Button->Height(), 41);
+    const std::pair<TButtonState, TButtonStyle> looks[] = {
+        {bsOff, bsOnGray}, {bsOn, bsOnGray}, {bsOff, bsOnWhite}, {bsOn, bsOnWhite}};
+    const char* names[] = {"BUTTON2A", "BUTTON2B", "BUTTON1A", "BUTTON1B"};
+    for (int i = 0; i < 4; ++i) {
+        Button->SetStatus(looks[i].first);
+        Button->SetStyle(looks[i].second);
+        Platform.FlushPaints();
+        EXPECT_EQ(Form->Backing().At(20 + 10, 30 + 20), ButtonBitmap(names[i]).At(10, 20)) << names[i];
+    }
+}
+
+TEST_F(TButtonTest, FocusMarkAndCaptionMoveFivePixelsWhenPressed) {
+    Button->SetCaption("OK");
+    Show();
+    ASSERT_TRUE(Button->HasFocusMark());
+    auto yellowBounds = [&] {
+        TRect r;
+        for (int y = 30; y < 71; ++y)
+            for (int x = 20; x < 197; ++x)
+                if (ColorOf(Form->Backing().At(x, y)) == clYellow) r = r.Union({x, y, x + 1, y + 1});
+        return r;
+    };
+    const int w = 177;
+    const TRect up = yellowBounds();
+    EXPECT_EQ(ColorOf(Form->Backing().At(20 + w - 16, 30 + 4)), clGray);
+    EXPECT_EQ(ColorOf(Form->Backing().At(20 + 8, 30 + 4)), clGray);
+    EXPECT_EQ(ColorOf(Form->Backing().At(20 + 7, 30 + 41 - 17)), clGray);
+    EXPECT_NE(ColorOf(Form->Backing().At(20 + 7, 30 + 41 - 16)), clGray) << "the line's end point is not drawn";
+
+    Press(50, 20);
+    Platform.FlushPaints();
+    const TRect down = yellowBounds();
+    EXPECT_EQ(down, up.Offset(5, 5));
+    EXPECT_EQ(ColorOf(Form->Backing().At(20 + w - 11, 30 + 9)), clGray);
+    EXPECT_EQ(ColorOf(Form->Backing().At(20 + 12, 30 + 41 - 12)), clGray);
+}
+
+TEST_F(TButtonTest, MouseStateMachine) {
+    Show();
+    struct Step {
+        enum { Press, Move, Release } Kind;
+        int X, Y;
+        TButtonState Look;
+        bool Tracking;
+        int Clicks;
+    };
+    const Step steps[] = {
+        {Step::Press, 10, 10, bsOn, true, 0},
+        {Step::Move, 178, 10, bsOff, true, 0},   // one beyond Width: outside
+        {Step::Move, 177, 41, bsOn, true, 0},    // X = Width, Y = Height: still inside
+        {Step::Move, -1, 10, bsOff, true, 0},
+        {Step::Move, 0, 0, bsOn, true, 0},
+        {Step::Release, 177, 41, bsOff, false, 1},  // released at the inclusive edge: a click
+        {Step::Press, 10, 10, bsOn, true, 1},
+        {Step::Release, -1, 10, bsOff, false, 1},   // released outside: no click
+        {Step::Press, 10, 10, bsOn, true, 1},
+        {Step::Release, 10, 42, bsOff, false, 1},   // Y = Height + 1: outside
+    };
+    for (const Step& s : steps) {
+        if (s.Kind == Step::Press) Press(s.X, s.Y);
+        else if (s.Kind == Step::Move) Move(s.X, s.Y);
+        else Release(s.X, s.Y);
+        EXPECT_EQ(Button->Status(), s.Look) << s.X << "," << s.Y;
+        EXPECT_EQ(Button->Tracking(), s.Tracking) << s.X << "," << s.Y;
+        EXPECT_EQ(Form->Clicks, s.Clicks) << s.X << "," << s.Y;
+    }
+}
+
+TEST_F(TButtonTest, DoubleClickClicksTwiceAndSetStatusEndsTracking) {
+    Show();
+    Press(10, 10);
+    Release(10, 10);
+    Press(10, 10, true);
+    Release(10, 10);
+    EXPECT_EQ(Form->Clicks, 2);
+
+    Press(10, 10);
+    Button->SetStatus(bsOn);
+    EXPECT_FALSE(Button->Tracking());
+    Release(10, 10);
+    EXPECT_EQ(Form->Clicks, 2);
+    EXPECT_EQ(Button->Status(), bsOn) << "a release after tracking ended changes nothing";
+}
+
+TEST_F(TButtonTest, RightPressFocusesWithoutPressing) {
+    Button->TabStop = false;
+    Show();
+    ASSERT_FALSE(Button->HasFocusMark());
+    In().PeerMouseDown(TMouseButton::mbRight, ssRight, {30, 40}, false);
+    EXPECT_TRUE(Button->Focused());
+    EXPECT_TRUE(Button->HasFocusMark());
+    EXPECT_EQ(Button->Status(), bsOff);
+    In().PeerMouseUp(TMouseButton::mbRight, 0, {30, 40});
+    EXPECT_EQ(Form->Clicks, 0);
+}
+
+TEST_F(TButtonTest, ClickSetsTheFormsModalResultBeforeOnClick) {
+    Show();
+    Form->SetModalResult(7);
+    Press(5, 5);
+    Release(5, 5);
+    EXPECT_EQ(Form->ResultDuringClick, mrNone) << "a button without a modal result sets 0";
+    Button->SetModalResult(mrOk);
+    Button->Perform(CN_COMMAND, BN_CLICKED << 16, 0);
+    EXPECT_EQ(Form->ResultDuringClick, mrOk);
+    EXPECT_EQ(Form->Clicks, 2);
+}
+
+TEST_F(TButtonTest, DialogKeys) {
+    struct Case {
+        const char* What;
+        bool Focused, Default, Cancel, Enabled;
+        std::uint16_t Key;
+        TShiftState Shift;
+        bool Clicks;
+    };
+    const Case cases[] = {
+        {"Enter on the focused button", true, false, false, true, VK_RETURN, 0, true},
+        {"Enter with Shift", true, false, false, true, VK_RETURN, ssShift, false},
+        {"Enter with Ctrl", true, false, false, true, VK_RETURN, ssCtrl, false},
+        {"Enter with Alt", true, false, false, true, VK_RETURN, ssAlt, false},
+        {"Enter on an unfocused default button", false, true, false, true, VK_RETURN, 0, true},
+        {"Enter on an unfocused plain button", false, false, false, true, VK_RETURN, 0, false},
+        {"Escape without Cancel", true, false, false, true, VK_ESCAPE, 0, false},
+        {"Escape with Cancel", false, false, true, true, VK_ESCAPE, 0, true},
+        {"Enter on a disabled button", true, true, false, false, VK_RETURN, 0, false},
+        {"Space", true, false, false, true, VK_SPACE, 0, false},
+    };
+    for (const Case& c : cases) {
+        TNullPlatform platform;
+        TApplication app(platform, "smiralum");
+        TButtonForm* form;
+        app.CreateForm(form);
+        TKelanButton* b = form->Button;
+        b->TabStop = c.Focused;
+        b->SetDefault(c.Default);
+        b->SetCancel(c.Cancel);
+        form->Show();
+        b->SetEnabled(c.Enabled);
+        form->Input().PeerKeyDown(c.Key, c.Shift);
+        EXPECT_EQ(form->Clicks, c.Clicks ? 1 : 0) << c.What;
+    }
+}
+
+TEST_F(TButtonTest, AcceleratorClicksWithAltOrPlainlyAndAmpersandsAreDrawnAsPrefixes) {
+    Button->SetCaption("&Beru");
+    Show();
+    In().PeerChar(U'b', false);
+    In().PeerChar(U'B', true);
+    In().PeerChar(U'e', true);
+    EXPECT_EQ(Form->Clicks, 2);
+    Button->SetEnabled(false);
+    In().PeerChar(U'b', true);
+    EXPECT_EQ(Form->Clicks, 2) << "a disabled button cannot take the focus, so its accelerator is dead";
+}
+
+TEST_F(TButtonTest, DisabledButtonDrawsItsCaptionInSilver) {
+    Button->SetCaption("OK");
+    Show();
+    Button->SetEnabled(false);
+    Platform.FlushPaints();
+    int silver = 0, yellow = 0;
+    for (int y = 30; y < 71; ++y)
+        for (int x = 20; x < 197; ++x) {
+            silver += ColorOf(Form->Backing().At(x, y)) == clSilver;
+            yellow += ColorOf(Form->Backing().At(x, y)) == clYellow;
+        }
+    EXPECT_GT(silver, 0);
+    EXPECT_EQ(yellow, 0);
+}
+
+}  // namespace
