@@ -1,0 +1,639 @@
+// The Qt 6 backend: application set-up, top-level widgets over our backing surfaces, the nesting
+// event loop, the wakeup timer and Liberation Sans glyphs.
+//
+// Sections: helpers · glyph renderer · window widget · window peer · platform.
+#include "platform/qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+TShiftState ModifierState(Qt::KeyboardModifiers m) {
+    TShiftState s = 0;
+    if (m & Qt::ShiftModifier) s |= ssShift;
+    if (m & Qt::ControlModifier) s |= ssCtrl;
+    if (m & Qt::AltModifier) s |= ssAlt;
+    return s;
+}
+
+TShiftState ButtonState(Qt::MouseButtons b) {
+    TShiftState s = 0;
+    if (b & Qt::LeftButton) s |= ssLeft;
+    if (b & Qt::RightButton) s |= ssRight;
+    if (b & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
+    switch (b) {
+    case Qt::LeftButton: out = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: out = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: out = TMouseButton::mbMiddle; return true;
+    default: return false;  // extra buttons have no Windows message the program could know
+    }
+}
+
+// The Windows virtual key code of a Qt key, or 0 for keys the program never meets.
+std::uint16_t VirtualKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    // Qt numbers letters and digits by their upper-case ASCII codes, as Windows does.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>(key);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+    return 0;
+}
+
+bool IsInputEvent(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A view of a surface as a QImage over the same pixels: 0xFFRRGGBB words are exactly Format_RGB32.
+QImage WrapReadOnly(const TSurface& s) {
+    return QImage(reinterpret_cast<const uchar*>(s.Pixels().data()), s.Width(), s.Height(),
+                  static_cast<qsizetype>(s.Width()) * 4, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Glyph renderer
+// ---------------------------------------------------------------------------------------------
+struct TQtGlyphRenderer::TImpl {
+    struct TFace {
+        QFont Font;
+        QFontMetrics Metrics;
+    };
+
+    QString Family;           // the family name the four files declare
+    std::vector<int> FontIds;  // application font ids, removed again with the renderer
+    // Keyed by (pixel height, bold, italic): the face name plays no part, all names map to one family.
+    std::map<std::tuple<int, bool, bool>, TFace> Cache;
+
+    ~TImpl() {
+        Cache.clear();
+        for (int id : FontIds) QFontDatabase::removeApplicationFont(id);
+    }
+
+    const TFace& Face(const TFontSpec& spec) {
+        if (spec.PixelHeight < 1 || spec.PixelHeight > 1000)
+            throw std::invalid_argument("Font pixel height must be 1..1000, got " + std::to_string(spec.PixelHeight));
+        const auto key = std::make_tuple(spec.PixelHeight, spec.Bold, spec.Italic);
+        auto it = Cache.find(key);
+        if (it != Cache.end()) return it->second;
+        // The program uses a handful of sizes; a runaway caller must not grow this without end.
+        if (Cache.size() >= 64) Cache.clear();
+        QFont font(Family);
+        font.setPixelSize(spec.PixelHeight);
+        font.setBold(spec.Bold);
+        font.setItalic(spec.Italic);
+        // Grey antialiasing only: colour fringes would depend on the screen and break pixel tests.
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+        // Full hinting gives whole-pixel advances, like the GDI text the layouts were made with,
+        // and does not depend on the desktop's font settings.
+        font.setHintingPreference(QFont::PreferFullHinting);
+        // GDI does not kern; widths must add up glyph by glyph.
+        font.setKerning(false);
+        QFontMetrics metrics(font);
+        return Cache.emplace(key, TFace{font, metrics}).first->second;
+    }
+};
+
+TQtGlyphRenderer::TQtGlyphRenderer(const std::string& fontDir) : FImpl(std::make_unique<TImpl>()) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("The glyph renderer needs a running Qt application");
+    static const char* const Files[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                        "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
+    const std::string missing = "Liberation Sans is missing: install fonts-liberation2";
+    for (const char* file : Files) {
+        const std::string path = fontDir + "/" + file;
+        const QString qpath = QString::fromStdString(path);
+        if (!QFile::exists(qpath)) throw std::runtime_error(missing);
+        const int id = QFontDatabase::addApplicationFont(qpath);
+        if (id < 0) throw std::runtime_error(missing + " (" + path + " cannot be read as a font)");
+        FImpl->FontIds.push_back(id);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty()) throw std::runtime_error(missing + " (" + path + " names no family)");
+        if (FImpl->Family.isEmpty())
+            FImpl->Family = families.first();
+        else if (families.first() != FImpl->Family)
+            throw std::runtime_error(missing + " (" + path + " is of another family)");
+    }
+}
+
+TQtGlyphRenderer::~TQtGlyphRenderer() = default;
+
+TTextMetrics TQtGlyphRenderer::Metrics(const TFontSpec& font) {
+    const QFontMetrics& m = FImpl->Face(font).Metrics;
+    return {m.ascent(), m.descent()};
+}
+
+int TQtGlyphRenderer::TextWidth(const TFontSpec& font, std::string_view text) {
+    const QFontMetrics& m = FImpl->Face(font).Metrics;
+    if (text.empty()) return 0;
+    return m.horizontalAdvance(FromUtf8(text));
+}
+
+void TQtGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
+                                std::string_view text, TColor color) {
+    const TImpl::TFace& face = FImpl->Face(font);  // validates the font even when nothing is drawn
+    if (dst.IsEmpty() || text.empty()) return;
+    if (dst.Stride < dst.Width) throw std::invalid_argument("Surface stride is smaller than its width");
+    const TRect c = clip.Intersect(dst.Rect());
+    if (c.IsEmpty()) return;
+    const int ascent = face.Metrics.ascent();
+    // Rows of the cell lie in [top, top + height); a cell wholly outside the clip draws nothing, and
+    // this also keeps top + ascent far from overflowing.
+    const long long height = static_cast<long long>(ascent) + face.Metrics.descent();
+    if (top >= c.Bottom || static_cast<long long>(top) + height <= c.Top || x >= c.Right) return;
+
+    // Paint straight into the caller's pixels: the image borrows them, nothing is copied.
+    QImage image(reinterpret_cast<uchar*>(dst.Pixels), dst.Width, dst.Height,
+                 static_cast<qsizetype>(dst.Stride) * 4, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setClipRect(ToQRect(c));
+    painter.setFont(face.Font);
+    painter.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    painter.drawText(QPointF(x, static_cast<double>(top) + ascent), FromUtf8(text));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window widget: one top-level window showing a backing surface and passing its input on.
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+class TPeerWidget final : public QWidget {
+public:
+    TPeerWidget(IWindowSink& sink, const TSurface& backing, Qt::WindowFlags flags)
+        : QWidget(nullptr, flags), FSink(&sink), FBacking(&backing) {
+        // Every pixel comes from the backing surface: Qt must neither erase nor fill.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        // Moves without a button held matter too (the buttons light up under the mouse).
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The peer is gone: from now on nothing reaches the sink and the backing is not touched.
+    void Detach() {
+        FSink = nullptr;
+        FBacking = nullptr;
+    }
+    // True while one of this widget's own event handlers is on the stack.
+    bool InHandler() const { return FDepth > 0; }
+
+    void SetInputEnabled(bool enabled) { FInputEnabled = enabled; }
+
+    void Invalidate(const QRect& r) {
+        const QRect clipped = r & rect();
+        if (clipped.isEmpty()) return;
+        FDirty += clipped;
+        update(clipped);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        ++FDepth;
+        struct TLeave {
+            int& Depth;
+            ~TLeave() { --Depth; }
+        } leave{FDepth};
+        if (IsInputEvent(e->type()) && (!FSink || !FInputEnabled)) {
+            // A disabled window swallows its input but keeps painting.
+            e->accept();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            // Straight to us: QWidget::event would turn Tab into a focus move first.
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void paintEvent(QPaintEvent* e) override {
+        if (FSink && !FDirty.isEmpty()) {
+            const QRegion hit = e->region() & FDirty;
+            if (!hit.isEmpty()) {
+                const QRect r = hit.boundingRect();
+                // Subtracted first, so a region invalidated again while painting stays dirty.
+                FDirty -= r;
+                FSink->PeerPaint(ToTRect(r));
+            }
+        }
+        if (!FBacking || FBacking->IsEmpty()) return;
+        // The framework may have resized the backing since the last paint: take its size now.
+        const QImage image = WrapReadOnly(*FBacking);
+        const QRect r = e->rect() & image.rect();
+        if (r.isEmpty()) return;
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(r.topLeft(), image, r);
+    }
+
+    void resizeEvent(QResizeEvent* e) override {
+        // Newly uncovered client area has never been painted by the framework.
+        const QRegion uncovered = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), e->oldSize()));
+        if (!uncovered.isEmpty()) FDirty += uncovered;
+        FDirty &= rect();
+    }
+
+    void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e, true); }
+
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (FSink) FSink->PeerMouseMove(ShiftOf(e), PosOf(e));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        TMouseButton button;
+        if (FSink && ButtonOf(e->button(), button)) FSink->PeerMouseUp(button, ShiftOf(e), PosOf(e));
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const int key = e->key();
+        TShiftState shift = ModifierState(e->modifiers());
+        if (key == Qt::Key_Backtab) shift |= ssShift;
+        const std::uint16_t vk = VirtualKeyOf(key);
+        if (vk != 0 && FSink) FSink->PeerKeyDown(vk, shift);
+
+        const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
+        QString text = e->text();
+        if (text.isEmpty() && alt) {
+            // With Alt held some keyboards give no text; the program's Alt shortcuts are letters and digits.
+            const bool upper = (shift & ssShift) != 0;
+            if (key >= Qt::Key_A && key <= Qt::Key_Z)
+                text = QChar((upper ? 'A' : 'a') + (key - Qt::Key_A));
+            else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+                text = QChar('0' + (key - Qt::Key_0));
+        }
+        for (char32_t ch : text.toUcs4()) {
+            // The key-down handler may have closed the window.
+            if (!FSink) return;
+            if (QChar::isPrint(ch)) FSink->PeerChar(ch, alt);
+        }
+    }
+
+    void keyReleaseEvent(QKeyEvent* e) override {
+        // Windows repeats only the key-down while a key is held; X11 pairs each repeat with a release.
+        if (e->isAutoRepeat()) return;
+        const std::uint16_t vk = VirtualKeyOf(e->key());
+        if (vk == 0 || !FSink) return;
+        TShiftState shift = ModifierState(e->modifiers());
+        if (e->key() == Qt::Key_Backtab) shift |= ssShift;
+        FSink->PeerKeyUp(vk, shift);
+    }
+
+    void closeEvent(QCloseEvent* e) override {
+        // The framework decides whether this hides the window or ends the program.
+        e->ignore();
+        if (FSink) FSink->PeerCloseRequest();
+    }
+
+private:
+    static TPoint PosOf(const QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        return {p.x(), p.y()};
+    }
+    static TShiftState ShiftOf(const QMouseEvent* e) { return ModifierState(e->modifiers()) | ButtonState(e->buttons()); }
+
+    void Press(QMouseEvent* e, bool doubleClick) {
+        TMouseButton button;
+        if (!FSink || !ButtonOf(e->button(), button)) return;
+        const TShiftState shift = ShiftOf(e) | (doubleClick ? ssDouble : 0);
+        FSink->PeerMouseDown(button, shift, PosOf(e), doubleClick);
+    }
+
+    IWindowSink* FSink;          // null once the peer is gone
+    const TSurface* FBacking;    // owned by the framework; null once the peer is gone
+    QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
+    bool FInputEnabled = true;
+    int FDepth = 0;              // nesting of this widget's event() calls
+};
+
+// ---------------------------------------------------------------------------------------------
+// Window peer
+// ---------------------------------------------------------------------------------------------
+class TQtWindowPeer final : public IWindowPeer {
+public:
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing) {
+        Qt::WindowFlags flags;
+        if (spec.Kind == TWindowKind::Dialog)
+            // A caption with a close box only: no minimise or maximise box, no resizing frame.
+            flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowCloseButtonHint;
+        else
+            flags = Qt::Window | Qt::FramelessWindowHint;
+        FWidget = new TPeerWidget(sink, backing, flags);  // owned here, released in the destructor
+        FWidget->setFixedSize(std::max(spec.ClientWidth, 0), std::max(spec.ClientHeight, 0));
+        FWidget->setWindowTitle(QString::fromStdString(spec.Title));
+    }
+
+    ~TQtWindowPeer() override {
+        if (!FWidget) return;  // the platform has already gone and taken its widgets with it
+        FWidget->Detach();
+        FWidget->hide();
+        // The peer may be destroyed from inside one of the widget's own handlers (a close request
+        // that ends the form): Qt still uses the widget after the handler returns.
+        if (FWidget->InHandler())
+            FWidget->deleteLater();
+        else
+            delete FWidget.data();
+    }
+
+    QWidget* Widget() const { return FWidget.data(); }
+
+    void SetTitle(const std::string& title) override {
+        if (FWidget) FWidget->setWindowTitle(QString::fromStdString(title));
+    }
+
+    void SetIcon(const TSurface& icon) override {
+        if (!FWidget) return;
+        if (icon.IsEmpty()) {
+            FWidget->setWindowIcon(QIcon());
+            return;
+        }
+        // A copy: the icon must not depend on the surface living on.
+        FWidget->setWindowIcon(QIcon(QPixmap::fromImage(WrapReadOnly(icon).copy())));
+    }
+
+    void SetClientSize(int width, int height) override {
+        if (FWidget) FWidget->setFixedSize(std::max(width, 0), std::max(height, 0));
+    }
+
+    void MoveTo(TPoint screenPos) override {
+        if (FWidget) FWidget->move(screenPos.X, screenPos.Y);
+    }
+
+    TPoint Position() const override {
+        if (!FWidget) return {};
+        const QPoint p = FWidget->pos();
+        return {p.x(), p.y()};
+    }
+
+    TRect FrameMargins() const override {
+        if (!FWidget) return {};
+        const QRect frame = FWidget->frameGeometry();
+        const QRect client = FWidget->geometry();
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    }
+
+    void Show() override {
+        if (FWidget) FWidget->show();
+    }
+    void Hide() override {
+        if (FWidget) FWidget->hide();
+    }
+    bool IsShown() const override { return FWidget && FWidget->isVisible(); }
+
+    void SetInputEnabled(bool enabled) override {
+        if (FWidget) FWidget->SetInputEnabled(enabled);
+    }
+
+    void Activate() override {
+        if (!FWidget) return;
+        FWidget->raise();
+        FWidget->activateWindow();
+        FWidget->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    void Invalidate(const TRect& region) override {
+        if (FWidget && !region.IsEmpty()) FWidget->Invalidate(ToQRect(region));
+    }
+
+    void Present(const TRect& region) override {
+        if (FWidget && !region.IsEmpty()) FWidget->update(ToQRect(region));
+    }
+
+    bool CanPlaceItself() const override { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+    void StartSystemMove() override {
+        if (FWidget && FWidget->windowHandle()) FWidget->windowHandle()->startSystemMove();
+    }
+
+private:
+    QPointer<TPeerWidget> FWidget;
+};
+
+// Receives the no-op events that wake a waiting loop.
+class TWakeTarget final : public QObject {
+public:
+    explicit TWakeTarget(QEvent::Type type) : FType(type) {}
+    bool Pending = false;  // one queued wake event is enough
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != FType) return QObject::event(e);
+        Pending = false;
+        return true;
+    }
+
+private:
+    QEvent::Type FType;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Platform
+// ---------------------------------------------------------------------------------------------
+struct TQtPlatform::TImpl {
+    // QApplication keeps references to argc and argv for its whole life.
+    std::string Arg0;
+    int Argc = 1;
+    char* Argv[2] = {nullptr, nullptr};
+
+    std::unique_ptr<QApplication> App;
+    QElapsedTimer Clock;
+    std::unique_ptr<QTimer> WakeTimer;
+    std::function<void()> OnDue;  // the one pending wakeup request
+    QEvent::Type WakeType = QEvent::None;
+    std::unique_ptr<TWakeTarget> WakeTarget;
+    std::unique_ptr<TQtGlyphRenderer> Glyphs;
+
+    // Qt objects must go before the application object, in this order; also after a failed start.
+    ~TImpl() { Shutdown(); }
+
+    void Shutdown() {
+        if (!App) return;
+        WakeTimer.reset();
+        OnDue = nullptr;
+        Glyphs.reset();
+        // Windows whose peers went during a handler are waiting for their deferred delete.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Peers that outlive the platform find their widget gone (QPointer) instead of a dead one.
+        QList<QPointer<QWidget>> left;
+        for (QWidget* w : QApplication::topLevelWidgets()) left.append(w);
+        for (const QPointer<QWidget>& w : left) delete w.data();
+        WakeTarget.reset();
+        App.reset();
+    }
+};
+
+TQtPlatform::TQtPlatform(const std::string& programPath) : FImpl(std::make_unique<TImpl>()) {
+    if (QCoreApplication::instance()) throw std::runtime_error("A Qt application object already exists");
+    // Qt aborts the process when it cannot reach a display; say why instead.
+    if (const std::string why = WhyNoDisplay(); !why.empty()) throw std::runtime_error(why);
+
+    TImpl& f = *FImpl;
+    f.Arg0 = programPath.empty() ? std::string("smiralum") : programPath;
+    f.Argv[0] = f.Arg0.data();
+    // Only argv[0]: the program's arguments are not Qt's (no -platform, -style, -geometry, ...).
+    f.App = std::make_unique<QApplication>(f.Argc, f.Argv);
+    // The framework decides when the program ends, not the last visible window.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("smiralum"));
+    f.Clock.start();
+
+    f.WakeTimer = std::make_unique<QTimer>();
+    f.WakeTimer->setSingleShot(true);
+    f.WakeTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(f.WakeTimer.get(), &QTimer::timeout, [impl = FImpl.get()] {
+        // Taken out first: the handler may schedule the next wakeup.
+        std::function<void()> due = std::move(impl->OnDue);
+        impl->OnDue = nullptr;
+        if (due) due();
+    });
+    f.WakeType = static_cast<QEvent::Type>(QEvent::registerEventType());
+    f.WakeTarget = std::make_unique<TWakeTarget>(f.WakeType);
+
+    f.Glyphs = std::make_unique<TQtGlyphRenderer>();  // a throw here unwinds through ~TImpl
+}
+
+TQtPlatform::~TQtPlatform() = default;
+
+std::string TQtPlatform::WhyNoDisplay() {
+    const auto isSet = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) return {};
+    return "No display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set.";
+}
+
+std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
+                                                       const TSurface& backing) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing);
+}
+
+TRect TQtPlatform::WorkArea() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? ToTRect(screen->availableGeometry()) : TRect{};
+}
+
+IGlyphRenderer& TQtPlatform::Glyphs() { return *FImpl->Glyphs; }
+
+std::int64_t TQtPlatform::NowMs() const { return FImpl->Clock.elapsed(); }
+
+void TQtPlatform::ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) {
+    TImpl& f = *FImpl;
+    f.WakeTimer->stop();
+    f.OnDue = nullptr;
+    if (dueMs < 0) return;
+    f.OnDue = std::move(onDue);
+    const std::int64_t delay = std::clamp<std::int64_t>(dueMs - NowMs(), 0, INT_MAX);
+    f.WakeTimer->start(static_cast<int>(delay));
+}
+
+void TQtPlatform::RunLoop(const std::function<bool()>& keepRunning) {
+    // processEvents returns after each round of dispatching, so the condition is asked again as soon
+    // as a handler may have changed it; nested calls just dispatch deeper on the same stack.
+    while (keepRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TQtPlatform::WakeUp() {
+    TWakeTarget& target = *FImpl->WakeTarget;
+    if (target.Pending) return;
+    target.Pending = true;
+    QCoreApplication::postEvent(&target, new QEvent(FImpl->WakeType));
+}
+
+void TQtPlatform::ShowError(const std::string& title, const std::string& message) {
+    IPlatform::ShowError(title, message);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+    QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(message));
+}
+
+std::unique_ptr<IPlatform> CreateQtPlatform(const std::string& programPath) {
+    return std::make_unique<TQtPlatform>(programPath);
+}
+
+QWidget* QtPeerWidget(IWindowPeer& peer) {
+    auto* qt = dynamic_cast<TQtWindowPeer*>(&peer);
+    return qt ? qt->Widget() : nullptr;
+}

@@ -1,0 +1,27 @@
+// Entry of the widget tests: one Qt platform on the offscreen display for all of them.
+#include "tests/widget/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+TQtPlatform* GPlatform = nullptr;
+}
+
+TQtPlatform& TestPlatform() {
+    if (!GPlatform) throw std::logic_error("The test platform exists only while the tests run");
+    return *GPlatform;
+}
+
+int main(int argc, char** argv) {
+    // Before anything touches Qt; a display chosen on purpose (e.g. xvfb) is kept.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    TQtPlatform platform(argv[0]);
+    GPlatform = &platform;
+    const int result = RUN_ALL_TESTS();
+    GPlatform = nullptr;
+    return result;
+}

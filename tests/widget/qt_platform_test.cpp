@@ -1,0 +1,619 @@
+// Tests of the Qt backend on the offscreen platform: glyphs, window peers and their input, wakeups and nesting loops.
+#include "tests/widget/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QRawFont>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const LiberationRegular = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const char* const CzechLine = "Žluťoučký kůň úpěl ďábelské ódy";
+
+// Runs the platform's own loop until done() holds; a safety limit turns a hung loop into a failure
+// instead of a hung suite. Returns whether done() held.
+bool RunUntil(const std::function<bool()>& done, int limitMs = 5000) {
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; });
+    guard.start(limitMs);
+    TestPlatform().RunLoop([&] { return !done() && !timedOut; });
+    return done();
+}
+
+// Lets whatever is queued or due shortly happen (first exposes, paints).
+void Settle(int ms = 30) { RunUntil([] { return false; }, ms); }
+
+std::string ShiftText(TShiftState s) {
+    static const std::pair<TShiftState, const char*> Names[] = {
+        {ssShift, "shift"}, {ssAlt, "alt"},       {ssCtrl, "ctrl"},     {ssLeft, "left"},
+        {ssRight, "right"}, {ssMiddle, "middle"}, {ssDouble, "double"},
+    };
+    std::string text;
+    for (const auto& [flag, name] : Names)
+        if (s & flag) text += (text.empty() ? "" : "|") + std::string(name);
+    return text.empty() ? "none" : text;
+}
+
+std::string ButtonText(TMouseButton b) {
+    return b == TMouseButton::mbLeft ? "L" : b == TMouseButton::mbRight ? "R" : "M";
+}
+
+std::string Coded(char32_t ch) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(ch));
+    return buf;
+}
+
+// Writes down every call as one readable line, so a failure shows the whole conversation.
+class TRecordingSink final : public IWindowSink {
+public:
+    std::vector<std::string> Calls;
+    std::function<void(const TRect&)> OnPaint;
+    std::function<void()> OnClose;
+
+    int Paints() const {
+        int n = 0;
+        for (const std::string& c : Calls) n += c.rfind("paint", 0) == 0;
+        return n;
+    }
+
+    void PeerPaint(const TRect& r) override {
+        Calls.push_back("paint " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
+                        std::to_string(r.Right) + "," + std::to_string(r.Bottom));
+        if (OnPaint) OnPaint(r);
+    }
+    void PeerMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl) override {
+        Calls.push_back("down " + ButtonText(b) + " " + ShiftText(s) + " " + Pos(p) + (dbl ? " dbl" : ""));
+    }
+    void PeerMouseMove(TShiftState s, TPoint p) override { Calls.push_back("move " + ShiftText(s) + " " + Pos(p)); }
+    void PeerMouseUp(TMouseButton b, TShiftState s, TPoint p) override {
+        Calls.push_back("up " + ButtonText(b) + " " + ShiftText(s) + " " + Pos(p));
+    }
+    void PeerKeyDown(std::uint16_t vk, TShiftState s) override {
+        Calls.push_back("keydown " + std::to_string(vk) + " " + ShiftText(s));
+    }
+    void PeerKeyUp(std::uint16_t vk, TShiftState s) override {
+        Calls.push_back("keyup " + std::to_string(vk) + " " + ShiftText(s));
+    }
+    void PeerChar(char32_t ch, bool alt) override { Calls.push_back("char " + Coded(ch) + (alt ? " alt" : "")); }
+    void PeerCloseRequest() override {
+        Calls.push_back("close");
+        if (OnClose) OnClose();
+    }
+
+private:
+    static std::string Pos(TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }
+};
+
+void Fill(TSurface& s, const TRect& r, TColor c) {
+    const TRect clipped = r.Intersect(s.View().Rect());
+    for (int y = clipped.Top; y < clipped.Bottom; ++y)
+        for (int x = clipped.Left; x < clipped.Right; ++x) s.At(x, y) = PixelOf(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Glyphs
+// ---------------------------------------------------------------------------------------------
+
+// Sum of the advances Liberation Sans itself gives, read straight from its file.
+double LiberationAdvance(const QString& text, int pixelHeight) {
+    QRawFont raw(QString::fromLatin1(LiberationRegular), pixelHeight, QFont::PreferFullHinting);
+    EXPECT_TRUE(raw.isValid());
+    double sum = 0;
+    for (const QPointF& a : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(text))) sum += a.x();
+    return sum;
+}
+
+TEST(QtGlyphs, EveryFaceNameMeasuresAsLiberationSans) {
+    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    const int arialCe = glyphs.TextWidth({"Arial CE", 13}, CzechLine);
+    EXPECT_NEAR(arialCe, LiberationAdvance(QString::fromUtf8(CzechLine), 13), 0.5);
+    // The system's matcher would answer these with other families; ours does not ask it.
+    for (const char* name : {"ARIAL CE", "Arial", "arial ce", "Some Face Nobody Has", ""})
+        EXPECT_EQ(glyphs.TextWidth({name, 13}, CzechLine), arialCe) << name;
+    const QRawFont raw(QString::fromLatin1(LiberationRegular), 13, QFont::PreferFullHinting);
+    const TTextMetrics m = glyphs.Metrics({"Arial CE", 13});
+    EXPECT_NEAR(m.Ascent, raw.ascent(), 1.0);
+    EXPECT_NEAR(m.Descent, raw.descent(), 1.0);
+}
+
+TEST(QtGlyphs, BoldRunIsWiderAndEmptyTextHasNoWidth) {
+    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    EXPECT_GT(glyphs.TextWidth({"Arial CE", 13, true}, "Smiralum"), glyphs.TextWidth({"Arial CE", 13}, "Smiralum"));
+    EXPECT_EQ(glyphs.TextWidth({"Arial CE", 13}, ""), 0);
+}
+
+// Where a line's ink lies in its cell tells whether measuring and drawing agree.
+TEST(QtGlyphs, DrawingUsesTheMeasuredLineHeight) {
+    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    for (const TFontSpec& font : {TFontSpec{"Arial CE", 13}, TFontSpec{"Arial CE", 16, true}, TFontSpec{"Arial", 24}}) {
+        SCOPED_TRACE(font.PixelHeight);
+        const TTextMetrics m = glyphs.Metrics(font);
+        const int top = 7;
+        const auto inkRows = [&](const char* text) {
+            TSurface s(120, 60, clWhite);
+            glyphs.DrawLine(s.View(), s.View().Rect(), 2, top, font, text, clBlack);
+            std::optional<int> first, last;
+            for (int y = 0; y < s.Height(); ++y)
+                for (int x = 0; x < s.Width(); ++x)
+                    if (s.At(x, y) != PixelOf(clWhite)) {
+                        if (!first) first = y;
+                        last = y;
+                    }
+            return std::make_pair(first.value_or(-1), last.value_or(-1));
+        };
+        // Letters stand on the baseline at top + Ascent; ascenders stay inside the cell.
+        const auto [upTop, upBottom] = inkRows("Hbdfkl");
+        EXPECT_GE(upTop, top);
+        EXPECT_EQ(upBottom, top + m.Ascent - 1);
+        // Descenders fill the cell down to its last row, and not beyond: Height() is the drawn line.
+        const auto [downTop, downBottom] = inkRows("gjpqy");
+        EXPECT_GE(downTop, top);
+        EXPECT_EQ(downBottom, top + m.Height() - 1);
+    }
+}
+
+// A view into the middle of a bigger surface, a clip that reaches outside it, and text that starts
+// left of it: only pixels inside both the view and the clip may change.
+TEST(QtGlyphs, DrawLineChangesOnlyPixelsInsideClipAndView) {
+    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    TSurface parent(60, 30, clWhite);
+    const int viewX = 5, viewY = 4;
+    const TSurfaceView view{&parent.At(viewX, viewY), 40, 20, parent.Width()};
+    const TRect clip{-10, -10, 20, 12};
+    const TColor red = RGB(200, 10, 20);
+    glyphs.DrawLine(view, clip, -3, 0, {"Arial CE", 18, true}, "WMWMWMWM", red);
+
+    const TRect allowed = clip.Intersect(view.Rect()).Offset(viewX, viewY);
+    int changed = 0, exact = 0;
+    for (int y = 0; y < parent.Height(); ++y)
+        for (int x = 0; x < parent.Width(); ++x) {
+            const TPixel p = parent.At(x, y);
+            EXPECT_EQ(p >> 24, 0xFFu) << x << "," << y;
+            if (p == PixelOf(clWhite)) continue;
+            EXPECT_TRUE(allowed.Contains(x, y)) << "pixel changed outside the clip at " << x << "," << y;
+            ++changed;
+            exact += p == PixelOf(red);
+        }
+    EXPECT_GT(changed, 20);
+    EXPECT_GT(exact, 0) << "no pixel has the pen colour itself";
+}
+
+TEST(QtGlyphs, WildInputIsRefusedOrHarmless) {
+    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    TSurface s(30, 20, clWhite);
+    const TSurface before = s;
+    struct TCase {
+        int X, Top;
+    };
+    for (const TCase c : {TCase{INT_MAX, 0}, TCase{0, INT_MAX}, TCase{0, INT_MIN}, TCase{INT_MIN, 0}, TCase{0, -100}}) {
+        glyphs.DrawLine(s.View(), s.View().Rect(), c.X, c.Top, {"Arial", 13}, "Wide", clBlack);
+        EXPECT_EQ(s.Pixels(), before.Pixels()) << c.X << "," << c.Top;
+    }
+    // Broken UTF-8 draws replacement marks rather than reading past the text.
+    glyphs.DrawLine(s.View(), s.View().Rect(), 0, 0, {"Arial", 13}, std::string_view("\xC5\xFF\xE2", 3), clBlack);
+    EXPECT_NE(s.Pixels(), before.Pixels());
+    EXPECT_THROW(glyphs.TextWidth({"Arial", 0}, "x"), std::invalid_argument);
+    EXPECT_THROW(glyphs.Metrics({"Arial", -13}), std::invalid_argument);
+}
+
+TEST(QtGlyphs, MissingFaceFilesGiveAClearError) {
+    const auto dir = std::filesystem::temp_directory_path() / ("smiralum_fonts_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto messageFor = [](const std::string& path) -> std::string {
+        try {
+            TQtGlyphRenderer renderer(path);
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(messageFor(dir.string()), "Liberation Sans is missing: install fonts-liberation2");
+    // Files that are there but are no fonts.
+    for (const char* name : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+                             "LiberationSans-BoldItalic.ttf"})
+        std::ofstream(dir / name) << "not a font";
+    EXPECT_NE(messageFor(dir.string()).find("install fonts-liberation2"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application
+// ---------------------------------------------------------------------------------------------
+
+TEST(QtApplication, CommandLineNeverReachesQt) {
+    // This binary gets gtest's own options; none of them may show up as Qt's arguments.
+    EXPECT_EQ(QCoreApplication::arguments().size(), 1);
+}
+
+TEST(QtApplication, WhyNoDisplayNamesTheMissingVariables) {
+    const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* n : names) saved.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+
+    struct TCase {
+        const char* Platform;
+        const char* Display;
+        const char* Wayland;
+        bool CanOpen;
+    };
+    for (const TCase c : {TCase{nullptr, nullptr, nullptr, false}, TCase{"", "", "", false},
+                          TCase{"offscreen", nullptr, nullptr, true}, TCase{nullptr, ":99", nullptr, true},
+                          TCase{nullptr, nullptr, "wayland-0", true}}) {
+        const char* values[] = {c.Platform, c.Display, c.Wayland};
+        for (int i = 0; i < 3; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        const std::string why = TQtPlatform::WhyNoDisplay();
+        if (c.CanOpen)
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_EQ(why, "No display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set.");
+    }
+    for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+// ---------------------------------------------------------------------------------------------
+
+class QtWindow : public ::testing::Test {
+protected:
+    void Open(TWindowKind kind = TWindowKind::Borderless, int width = 40, int height = 30) {
+        Backing.Resize(width, height, clWhite);
+        Peer = TestPlatform().CreateWindow(Sink, {kind, width, height, "Zkouška"}, Backing);
+        Widget = QtPeerWidget(*Peer);
+        ASSERT_NE(Widget, nullptr);
+        Peer->Show();
+        Settle();
+        Sink.Calls.clear();
+    }
+
+    void TearDown() override {
+        Peer.reset();
+        Settle(5);
+    }
+
+    // What the offscreen "screen" shows of the window's client area.
+    QImage Screen() const {
+        return QGuiApplication::primaryScreen()->grabWindow(Widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Keys go to the window, as the window system delivers them, so they pass Qt's focus handling.
+    void Send(QEvent&& e) { QCoreApplication::sendEvent(Widget->windowHandle(), &e); }
+
+    // Mouse events go to the widget: the window would want the press that Qt itself makes before a
+    // double click (and then hides from widgets) before it passes the release on.
+    void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent e(type, pos, Widget->mapToGlobal(pos), button, buttons, mods);
+        QCoreApplication::sendEvent(Widget, &e);
+    }
+
+    TRecordingSink Sink;
+    TSurface Backing;  // declared before the peer: it must outlive it
+    std::unique_ptr<IWindowPeer> Peer;
+    QWidget* Widget = nullptr;
+};
+
+TEST_F(QtWindow, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
+    Open();
+    const QRgb white = PixelOf(clWhite), blue = PixelOf(RGB(0, 0, 255)), green = PixelOf(RGB(0, 160, 0));
+    // The "framework" paints the asked region blue.
+    Sink.OnPaint = [&](const TRect& r) { Fill(Backing, r, RGB(0, 0, 255)); };
+    Peer->Invalidate({2, 3, 12, 10});
+    ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
+    Settle();
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 2,3,12,10"});
+    QImage shown = Screen();
+    EXPECT_EQ(shown.pixel(2, 3), blue);
+    EXPECT_EQ(shown.pixel(11, 9), blue);
+    EXPECT_EQ(shown.pixel(12, 9), white);
+    EXPECT_EQ(shown.pixel(30, 20), white);
+
+    // Drawing straight into the backing and presenting a part of it: no framework paint, and only
+    // that part reaches the screen.
+    Sink.Calls.clear();
+    Fill(Backing, Backing.View().Rect(), RGB(0, 160, 0));
+    Peer->Present({20, 15, 30, 25});
+    Settle();
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{});
+    shown = Screen();
+    EXPECT_EQ(shown.pixel(20, 15), green);
+    EXPECT_EQ(shown.pixel(29, 24), green);
+    EXPECT_EQ(shown.pixel(5, 5), blue);
+    EXPECT_EQ(shown.pixel(35, 5), white);
+}
+
+TEST_F(QtWindow, GrowingTheWindowAsksForTheUncoveredArea) {
+    Open(TWindowKind::Borderless, 40, 30);
+    Backing.Resize(60, 30, clRed);
+    Peer->SetClientSize(60, 30);
+    ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 40,0,60,30"});
+    const QImage shown = Screen();
+    ASSERT_EQ(shown.size(), QSize(60, 30));
+    EXPECT_EQ(shown.pixel(50, 10), PixelOf(clRed));
+    EXPECT_EQ(shown.pixel(10, 10), PixelOf(clWhite));
+}
+
+TEST_F(QtWindow, MouseReachesTheSinkWithButtonAndShiftState) {
+    Open();
+    Mouse(QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {7, 8}, Qt::LeftButton, Qt::NoButton);
+    Mouse(QEvent::MouseMove, {9, 9}, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
+    Mouse(QEvent::MouseButtonPress, {1, 2}, Qt::RightButton, Qt::RightButton, Qt::AltModifier);
+    Mouse(QEvent::MouseButtonRelease, {1, 2}, Qt::RightButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, {3, 3}, Qt::MiddleButton, Qt::MiddleButton);
+    Mouse(QEvent::MouseButtonRelease, {3, 3}, Qt::MiddleButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, {4, 4}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {4, 4}, Qt::LeftButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonDblClick, {4, 4}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {4, 4}, Qt::LeftButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, {2, 2}, Qt::BackButton, Qt::BackButton);  // no such button in the program
+    Mouse(QEvent::MouseButtonRelease, {2, 2}, Qt::BackButton, Qt::NoButton);
+    const std::vector<std::string> expected{
+        "down L shift|left 5,6", "move left 7,8",   "up L none 7,8",     "move ctrl 9,9",
+        "down R alt|right 1,2",  "up R none 1,2",   "down M middle 3,3", "up M none 3,3",
+        "down L left 4,4",       "up L none 4,4",   "down L left|double 4,4 dbl", "up L none 4,4",
+    };
+    EXPECT_EQ(Sink.Calls, expected);
+}
+
+TEST_F(QtWindow, KeysBecomeVirtualKeysAndTypedCharacters) {
+    Open();
+    struct TCase {
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        const char* Text;  // UTF-8
+        std::vector<std::string> Press;
+        std::string Release;  // empty: none
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const std::vector<TCase> cases{
+        {Qt::Key_Return, none, "\r", {"keydown 13 none"}, "keyup 13 none"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", {"keydown 13 none"}, "keyup 13 none"},
+        {Qt::Key_Escape, none, "\x1b", {"keydown 27 none"}, "keyup 27 none"},
+        {Qt::Key_Tab, none, "\t", {"keydown 9 none"}, "keyup 9 none"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", {"keydown 9 shift"}, "keyup 9 shift"},
+        {Qt::Key_Space, none, " ", {"keydown 32 none", "char U+0020"}, "keyup 32 none"},
+        {Qt::Key_A, Qt::ShiftModifier, "A", {"keydown 65 shift", "char U+0041"}, "keyup 65 shift"},
+        {Qt::Key_A, Qt::ControlModifier, "\x01", {"keydown 65 ctrl"}, "keyup 65 ctrl"},
+        {Qt::Key_X, Qt::AltModifier, "", {"keydown 88 alt", "char U+0078 alt"}, "keyup 88 alt"},
+        {Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, "", {"keydown 88 shift|alt", "char U+0058 alt"}, "keyup 88 shift|alt"},
+        {Qt::Key_5, Qt::AltModifier, "", {"keydown 53 alt", "char U+0035 alt"}, "keyup 53 alt"},
+        {Qt::Key_7, none, "7", {"keydown 55 none", "char U+0037"}, "keyup 55 none"},
+        {Qt::Key_F1, none, "", {"keydown 112 none"}, "keyup 112 none"},
+        {Qt::Key_F12, none, "", {"keydown 123 none"}, "keyup 123 none"},
+        {Qt::Key_Left, none, "", {"keydown 37 none"}, "keyup 37 none"},
+        {Qt::Key_Up, none, "", {"keydown 38 none"}, "keyup 38 none"},
+        {Qt::Key_Right, none, "", {"keydown 39 none"}, "keyup 39 none"},
+        {Qt::Key_Down, none, "", {"keydown 40 none"}, "keyup 40 none"},
+        {Qt::Key_Backspace, none, "\b", {"keydown 8 none"}, "keyup 8 none"},
+        {Qt::Key_Delete, none, "\x7f", {"keydown 46 none"}, "keyup 46 none"},
+        {Qt::Key_Home, none, "", {"keydown 36 none"}, "keyup 36 none"},
+        {Qt::Key_End, none, "", {"keydown 35 none"}, "keyup 35 none"},
+        {Qt::Key_PageUp, none, "", {"keydown 33 none"}, "keyup 33 none"},
+        {Qt::Key_PageDown, none, "", {"keydown 34 none"}, "keyup 34 none"},
+        {0x017D /* Ž key of a Czech layout */, none, "ž", {"char U+017E"}, ""},
+        {Qt::Key_Shift, Qt::ShiftModifier, "", {}, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Key);
+        Sink.Calls.clear();
+        Send(QKeyEvent(QEvent::KeyPress, c.Key, c.Mods, QString::fromUtf8(c.Text)));
+        EXPECT_EQ(Sink.Calls, c.Press);
+        Sink.Calls.clear();
+        Send(QKeyEvent(QEvent::KeyRelease, c.Key, c.Mods, QString::fromUtf8(c.Text)));
+        EXPECT_EQ(Sink.Calls, c.Release.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Release});
+    }
+    // A held key repeats its key-down only, as on Windows.
+    Sink.Calls.clear();
+    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Right, none, QString(), true));
+    Send(QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, none, QString(), true));
+    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Right, none, QString(), true));
+    EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"keydown 39 none", "keydown 39 none"}));
+    EXPECT_TRUE(Widget->isVisible());
+}
+
+TEST_F(QtWindow, DisabledWindowDropsInputButStillPaints) {
+    Open();
+    Peer->SetInputEnabled(false);
+    Mouse(QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
+    Mouse(QEvent::MouseMove, {7, 6}, Qt::NoButton, Qt::NoButton);
+    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    Peer->Invalidate({0, 0, 4, 4});
+    ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 0,0,4,4"});
+
+    Sink.Calls.clear();
+    Peer->SetInputEnabled(true);
+    Mouse(QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"down L left 5,6", "up L none 5,6"}));
+}
+
+TEST_F(QtWindow, CloseRequestGoesToTheSinkAndTheWindowStays) {
+    Open(TWindowKind::Dialog);
+    // The window manager's way: a close event delivered to the window.
+    Widget->windowHandle()->close();
+    Settle();
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"close"});
+    EXPECT_TRUE(Peer->IsShown());
+    EXPECT_TRUE(Widget->isVisible());
+}
+
+TEST_F(QtWindow, WindowGoesWithItsPeerEvenFromItsOwnHandler) {
+    Open();
+    // Destroyed while its close handler runs: hidden at once, deleted once the handler is over.
+    QPointer<QWidget> widget = Widget;
+    Sink.OnClose = [&] { Peer.reset(); };
+    widget->windowHandle()->close();
+    ASSERT_EQ(Peer, nullptr);
+    Settle();
+    EXPECT_TRUE(widget.isNull());
+
+    // Destroyed from outside any of its handlers: gone at once.
+    Sink.OnClose = nullptr;
+    Open();
+    widget = Widget;
+    Peer.reset();
+    EXPECT_TRUE(widget.isNull());
+}
+
+TEST_F(QtWindow, KindsPlacementTitleAndIcon) {
+    for (const TWindowKind kind : {TWindowKind::Borderless, TWindowKind::Dialog}) {
+        const bool dialog = kind == TWindowKind::Dialog;
+        SCOPED_TRACE(dialog ? "dialog" : "borderless");
+        Open(kind, 50, 35);
+        EXPECT_EQ(Widget->minimumSize(), QSize(50, 35));
+        EXPECT_EQ(Widget->maximumSize(), QSize(50, 35));
+        EXPECT_EQ(Widget->windowTitle(), QString::fromUtf8("Zkouška"));
+        const Qt::WindowFlags flags = Widget->windowFlags();
+        EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), !dialog);
+        if (dialog) {
+            EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        }
+
+        Peer->MoveTo({100, 120});
+        Settle();
+        EXPECT_EQ(Peer->Position(), (TPoint{100, 120}));
+        const TRect margins = Peer->FrameMargins();
+        EXPECT_GE(margins.Left, 0);
+        EXPECT_GE(margins.Top, 0);
+        EXPECT_GE(margins.Right, 0);
+        EXPECT_GE(margins.Bottom, 0);
+        if (!dialog) {
+            EXPECT_EQ(margins, TRect{});
+        }
+        // The client area starts inside the frame, whose corner is the window's position.
+        EXPECT_EQ(Widget->geometry().topLeft(), QPoint(100 + margins.Left, 120 + margins.Top));
+
+        Peer->SetTitle("Věnování");
+        EXPECT_EQ(Widget->windowTitle(), QString::fromUtf8("Věnování"));
+        TSurface icon(16, 16, RGB(10, 200, 30));
+        Peer->SetIcon(icon);
+        icon.Resize(0, 0, clBlack);  // the window keeps its own copy
+        const QImage shown = Widget->windowIcon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixel(8, 8) & 0xFFFFFF, RGB(10, 200, 30));
+
+        Peer->Hide();
+        EXPECT_FALSE(Peer->IsShown());
+        Peer.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wakeups and loops
+// ---------------------------------------------------------------------------------------------
+
+TEST(QtLoop, WakeupFiresOnceNoEarlierThanDue) {
+    TQtPlatform& platform = TestPlatform();
+    std::int64_t due = platform.NowMs() + 20, firedAt = -1;
+    int fired = 0;
+    platform.ScheduleWakeup(due, [&] {
+        ++fired;
+        firedAt = platform.NowMs();
+    });
+    ASSERT_TRUE(RunUntil([&] { return fired > 0; }));
+    EXPECT_GE(firedAt, due);
+    Settle(40);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(QtLoop, LaterRequestReplacesAndNegativeCancels) {
+    TQtPlatform& platform = TestPlatform();
+    int first = 0, second = 0, third = 0;
+    platform.ScheduleWakeup(platform.NowMs() + 5, [&] { ++first; });
+    platform.ScheduleWakeup(platform.NowMs() + 25, [&] { ++second; });
+    ASSERT_TRUE(RunUntil([&] { return second > 0; }));
+    EXPECT_EQ(first, 0);
+
+    platform.ScheduleWakeup(platform.NowMs() + 5, [&] { ++third; });
+    platform.ScheduleWakeup(-1, {});
+    Settle(40);
+    EXPECT_EQ(third, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(QtLoop, WakeupHandlerMayScheduleTheNext) {
+    TQtPlatform& platform = TestPlatform();
+    std::vector<int> order;
+    std::function<void()> step = [&] {
+        order.push_back(static_cast<int>(order.size()));
+        if (order.size() < 3) platform.ScheduleWakeup(platform.NowMs() + 2, step);
+    };
+    platform.ScheduleWakeup(platform.NowMs(), step);
+    ASSERT_TRUE(RunUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+// A modal loop inside a handler: the inner loop runs its own wakeups and returns when its
+// condition turns false, and the outer loop then goes on.
+TEST(QtLoop, LoopsNest) {
+    TQtPlatform& platform = TestPlatform();
+    std::vector<std::string> log;
+    bool innerDone = false, outerDone = false;
+    platform.ScheduleWakeup(platform.NowMs() + 2, [&] {
+        log.push_back("outer wakeup");
+        platform.ScheduleWakeup(platform.NowMs() + 2, [&] {
+            log.push_back("inner wakeup");
+            innerDone = true;
+        });
+        platform.RunLoop([&] { return !innerDone; });
+        log.push_back("inner returned");
+        platform.ScheduleWakeup(platform.NowMs() + 2, [&] {
+            log.push_back("last wakeup");
+            outerDone = true;
+        });
+    });
+    ASSERT_TRUE(RunUntil([&] { return outerDone; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"outer wakeup", "inner wakeup", "inner returned", "last wakeup"}));
+}
+
+TEST(QtLoop, WakeUpMakesAWaitingLoopAskAgain) {
+    TQtPlatform& platform = TestPlatform();
+    Settle();  // nothing else queued that could end the wait
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; });
+    guard.start(5000);
+    int asked = 0;
+    platform.WakeUp();
+    platform.RunLoop([&] { return ++asked < 2 && !timedOut; });
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(asked, 2);
+}
+
+}  // namespace
