@@ -33,8 +33,8 @@ const TVec3 kHalf = Normalize({kLight.X, kLight.Y, kLight.Z + 1.0f});
 // The skin's colour for a lightness from 0 (deep shadow) to 1 (full light). The half-tones lean to a
 // grey green, as over an old green underpainting.
 TRgb SkinRamp(float s) {
-    static const TRgb stops[] = {Rgb(52, 36, 27),    Rgb(96, 74, 55),    Rgb(146, 112, 84),
-                                 Rgb(190, 147, 112), Rgb(218, 178, 140), Rgb(236, 206, 170)};
+    static const TRgb stops[] = {Rgb(50, 38, 28),    Rgb(92, 76, 56),    Rgb(138, 110, 82),
+                                 Rgb(180, 144, 110), Rgb(208, 174, 138), Rgb(228, 200, 164)};
     s = Clamp01(s) * 5.0f;
     const int i = std::min(4, static_cast<int>(s));
     return Mix(stops[i], stops[i + 1], s - static_cast<float>(i));
@@ -45,7 +45,7 @@ float Lambert(float hx, float hy, float* specular = nullptr) {
     const TVec3 n = Normalize({-hx, -hy, 1.0f});
     const float d = Dot(n, kLight);
     if (specular) *specular = std::pow(std::max(0.0f, Dot(n, kHalf)), 28.0f);
-    return Clamp01(0.16f + 0.9f * d);
+    return Clamp01(0.24f + 0.8f * d);
 }
 
 float SoftInside(float distanceInside, float softness) { return Smoothstep(-softness, softness, distanceInside); }
@@ -64,19 +64,19 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
 struct THead {
     float L = 0;  // laugh, 0..1
     float Cx = 87, Cy = 98;
-    float HalfW = 31.5f, HalfUp = 52, HalfDown = 52;
+    float HalfW = 33.5f, HalfUp = 52, HalfDown = 52;
     float EyeY = 91, EyeDx = 16;
     float MouthY = 127, MouthHalfW = 11.5f, CornerLift = 0.6f, Open = 0;
     float BrowRaise = 0;
 
     explicit THead(float laugh) : L(laugh) {
-        HalfDown = 52 + 4.0f * L;
+        HalfDown = 52 + 5.5f * L;
         EyeY = 91 - 0.6f * L;
-        MouthY = 127 + 2.6f * L;
-        MouthHalfW = 11.5f + 9.5f * std::pow(L, 0.8f);
+        MouthY = 127 + 3.2f * L;
+        MouthHalfW = 11.5f + 11.0f * std::pow(L, 0.8f);
         CornerLift = 0.6f + 5.0f * L;
-        Open = 15.5f * std::pow(L, 1.15f);
-        BrowRaise = 2.2f * L;
+        Open = 18.0f * std::pow(L, 1.15f);
+        BrowRaise = 3.2f * L;
     }
     float V(float y) const { return y < Cy ? (y - Cy) / HalfUp : (y - Cy) / HalfDown; }
     float ChinY() const { return Cy + HalfDown; }
@@ -85,8 +85,9 @@ struct THead {
     float HalfWidthAt(float y) const {
         const float v = V(y);
         if (v <= -1 || v >= 1) return 0;
-        const float bulge = 4.8f * L * std::exp(-std::pow((v - 0.36f) / 0.3f, 2.0f));
-        return HalfW * (1 + 0.08f * L) * std::sqrt(1 - v * v) * (1 - 0.11f * v) + bulge * std::sqrt(1 - v * v);
+        const float bulge = 6.0f * L * std::exp(-std::pow((v - 0.36f) / 0.3f, 2.0f));
+        const float round = v > 0 ? std::pow(1 - v * v, 0.47f) : std::sqrt(1 - v * v);  // a soft, full jaw
+        return HalfW * (1 + 0.11f * L) * round * (1 - 0.1f * v) + bulge * std::sqrt(1 - v * v);
     }
     // The line between the lips at x (relative to the mouth's centre), and the edges of the opening.
     float MouthT(float x) const { return (x - Cx) / MouthHalfW; }
@@ -146,11 +147,11 @@ void PaintBackground(TCanvas& c) {
 
 float ShoulderY(float dx) {
     dx = std::fabs(dx);
-    return dx < 14 ? 166 : 166 + 40 * (1 - std::exp(-(dx - 14) / 45));
+    return dx < 14 ? 161 : 161 + 42 * (1 - std::exp(-(dx - 14) / 45));
 }
 float NecklineY(float dx) {
     dx = std::fabs(dx);
-    return 219 - 27 * (dx / 31) * (dx / 31) - (dx > 31 ? (dx - 31) * 6 : 0.0f);
+    return 214 - 24 * (dx / 31) * (dx / 31) - (dx > 31 ? (dx - 31) * 6 : 0.0f);
 }
 
 void PaintNeckAndChest(TCanvas& c, const THead& h) {
@@ -166,18 +167,18 @@ void PaintNeckAndChest(TCanvas& c, const THead& h) {
         // Collarbones: a soft ridge with a shadow under it.
         const float side = dx < 0 ? -1.0f : 1.0f;
         const float bone = SegmentDistance(x, y, cx + side * 4, 186, cx + side * 30, 180);
-        s += 0.07f * std::exp(-bone * bone / 3.0f) - 0.05f * std::exp(-std::pow(bone - 2.5f, 2.0f) / 2.0f) * (y > 182 ? 1.0f : 0.0f);
+        s += 0.04f * std::exp(-bone * bone / 5.0f) - 0.025f * std::exp(-std::pow(bone - 2.5f, 2.0f) / 2.0f) * (y > 182 ? 1.0f : 0.0f);
         col = SkinRamp(s);
         return a;
     });
     // The neck, a lit cylinder under the shadow of the jaw.
     c.Paint(cx - 20, 120, cx + 20, 200, TRegion::Skin, true, [&](float x, float y, TRgb& col) {
-        const float hw = 14.0f + 5.0f * Smoothstep(165, 190, y);
+        const float hw = 15.5f + 6.0f * Smoothstep(160, 188, y);
         const float dx = x - cx;
-        const float a = SoftInside(hw - std::fabs(dx), 0.7f);
+        const float a = SoftInside(hw - std::fabs(dx), 0.8f) * Smoothstep(190, 172, y);
         if (a <= 0) return 0.0f;
         const float u = dx / hw;
-        float s = 0.6f - 0.25f * u - 0.22f * u * u * u * u;
+        float s = 0.64f - 0.25f * u - 0.22f * u * u * u * u;
         const float shadow = Smoothstep(h.ChinY() + 14, h.ChinY() - 2, y);
         s -= 0.28f * shadow * (1 - 0.3f * Smoothstep(0, 1, -u));
         // Where the neck meets the chest it widens in a soft hollow.
@@ -249,14 +250,14 @@ void PaintSleeves(TCanvas& c) {
                     const float v = across / r;
                     // Facing up (towards the light) is lighter; folds ring the arm.
                     const float up = (ux > 0 ? -v : v);
-                    const float folds = 0.5f + 0.5f * std::sin(along * 0.55f + 3 * Fbm(x * 0.1f, y * 0.1f, 2, 32) + v * 1.5f);
+                    const float folds = 0.5f + 0.5f * std::sin(along * 0.32f + 7 * Fbm(x * 0.06f, y * 0.06f, 3, 32) + v * 2.2f);
                     float s2 = 0.35f + 0.3f * up - 0.25f * v * v + 0.22f * folds;
                     TRgb cloth = Mix(Rgb(24, 20, 14), Rgb(96, 72, 44), Clamp01(s2));
                     // A linen cuff frill at the wrist.
                     const float cuff = Smoothstep(len - 6, len - 4.5f, along);
                     if (cuff > 0) {
-                        const float pleat = 0.7f + 0.3f * std::sin(across * 2.3f);
-                        TRgb linen = Rgb(176, 164, 132) * (pleat * (0.7f + 0.3f * Clamp01(0.5f + up)));
+                        const float pleat = 0.85f + 0.15f * std::sin(across * 1.3f + along * 0.8f);
+                        TRgb linen = Rgb(160, 150, 122) * (pleat * (0.55f + 0.45f * Clamp01(0.5f + up)));
                         cloth = Mix(cloth, linen, cuff);
                     }
                     col = cloth;
@@ -350,9 +351,11 @@ float HairOuter(float y) { return 41.5f + 5.5f * Smoothstep(70, 175, y) + 1.2f *
 float HairMass(const THead& h, float x, float y) {
     const float dx = x - h.Cx;
     const float ex = dx / 44.5f, ey = (y - 90) / 56;
-    const float skull = SoftInside(1 - std::sqrt(ex * ex + ey * ey), 0.02f);
+    // A few loose hairs break the outline of the crown.
+    const float fuzz = 0.025f * (ValueNoise(std::atan2(ex, -ey) * 9, 0.5f, 91) - 0.5f);
+    const float skull = SoftInside(1 - std::sqrt(ex * ex + ey * ey) + fuzz, 0.03f);
     const float fall = (y > 90 ? SoftInside(HairOuter(y) - std::fabs(dx), 0.8f) : 0.0f) *
-                       SoftInside(190 - 0.25f * std::fabs(dx) - y, 2.0f);
+                       SoftInside(186 - 0.3f * std::fabs(dx) + 3 * std::sin(dx * 0.4f) - y, 2.5f);
     return std::max(skull, fall);
 }
 
@@ -393,10 +396,10 @@ void PaintHairFront(TCanvas& c, const THead& h) {
         const float mass = HairMass(h, x, y);
         if (mass <= 0) return 0.0f;
         const float dx = std::fabs(x - h.Cx);
-        const float hairline = 49 + 12 * (dx / 27) * (dx / 27) + 1.2f * std::sin(dx * 0.5f);
+        const float hairline = 52.5f + 10 * (dx / 27) * (dx / 27);
         const float inner = std::max(h.HalfWidthAt(y) - 2.8f, y > 120 ? 21.0f : 0.0f);
-        const float overForehead = SoftInside(hairline - y, 0.9f);
-        const float overSide = SoftInside(dx - inner, 0.9f) * Smoothstep(46, 56, y);
+        const float overForehead = SoftInside(hairline - y, 1.6f);
+        const float overSide = SoftInside(dx - inner, 1.3f) * Smoothstep(46, 56, y);
         const float a = mass * std::max(overForehead, overSide);
         if (a <= 0) return 0.0f;
         col = HairColour(h, x, y);
@@ -414,27 +417,27 @@ float FaceHeight(const THead& h, float x, float y) {
     const float v = h.V(y);
     const float u = std::min(1.0f, adx / hw);
     const float L = h.L;
-    float z = 16 * std::sqrt(1 - u * u) * (1 - 0.25f * v * v);
+    float z = 16 * std::sqrt(1 - u * u) * (1 - 0.15f * v * v);
     // Eye sockets under a soft brow.
     z -= 3.2f * Gauss(adx - h.EyeDx, y - (h.EyeY - 0.5f), 7.5f, 5.5f);
     z += 1.3f * Gauss(adx - 15, y - (81 - h.BrowRaise), 9, 3);
     // The nose: a ridge growing from the brow to a rounded tip, with wings that spread in a laugh.
-    z += 4.8f * Smoothstep(84, 112, y) * Smoothstep(118, 111, y) * Gauss(dx, 0, 2.7f, 1);
+    z += 3.8f * Smoothstep(84, 112, y) * Smoothstep(118, 111, y) * Gauss(dx, 0, 3.6f, 1);
     z += 3.6f * Gauss(dx, y - 111, 3.6f, 3.4f);
     z += 2.1f * Gauss(adx - (6.3f + 1.6f * L), y - 113.5f, 2.8f, 2.4f);
     // Cheeks round and rise as she laughs.
     z += (3.0f + 4.5f * L) * Gauss(adx - (18 + 2.5f * L), y - (107 - 5 * L), 8 + 2.5f * L, 7 + 1.5f * L);
     // The muzzle around the mouth, the chin.
     z += 2.4f * Gauss(dx, y - 126, 14 + 5 * L, 9);
-    z += 2.4f * Gauss(dx, y - (143 + 3.5f * L), 7.5f, 5);
+    z += 2.2f * Gauss(dx, y - (143 + 4.5f * L), 10, 6);
     // Laugh lines from the nose's wings to the corners of the mouth.
     if (L > 0) {
         const float cornerX = h.MouthHalfW + 2.5f, cornerY = h.LipLine(1) + 1;
         const float d = SegmentDistance(adx, y, 7.5f + 1.5f * L, 115, cornerX, cornerY);
-        z -= 1.9f * L * std::exp(-d * d / 2.2f);
+        z -= 1.6f * L * std::exp(-d * d / 7.0f);
     }
     // A dimple at each corner of the mouth.
-    z -= (0.6f + 1.2f * L) * Gauss(adx - h.MouthHalfW - 0.8f, y - h.LipLine(1), 1.4f, 1.6f);
+    z -= (0.4f + 0.6f * L) * Gauss(adx - h.MouthHalfW - 0.8f, y - h.LipLine(1), 2.0f, 2.2f);
     return z;
 }
 
@@ -442,7 +445,7 @@ void PaintFace(TCanvas& c, const THead& h) {
     c.Paint(h.Cx - 45, 44, h.Cx + 45, h.ChinY() + 2, TRegion::Face, true, [&](float x, float y, TRgb& col) {
         const float hw = h.HalfWidthAt(y);
         const float dx = x - h.Cx, adx = std::fabs(dx);
-        const float a = SoftInside(hw - adx, 0.7f) * SoftInside(h.ChinY() - y, 0.7f);
+        const float a = SoftInside(hw - adx, 1.0f) * SoftInside(h.ChinY() - y, 0.9f);
         if (a <= 0) return 0.0f;
         const float e = 0.45f;
         const float hx = (FaceHeight(h, x + e, y) - FaceHeight(h, x - e, y)) / (2 * e);
@@ -459,7 +462,10 @@ void PaintFace(TCanvas& c, const THead& h) {
         const float blush = (0.16f + 0.3f * h.L) * Gauss(adx - 20, y - (110 - 4 * h.L), 9, 8) +
                             0.12f * Gauss(dx, y - 112, 4, 3);
         skin = Mix(skin, Rgb(198, 112, 92) * (0.55f + 0.5f * s), blush);
-        skin = skin + Rgb(34, 32, 28) * (0.55f * spec);
+        skin = skin + Rgb(34, 32, 28) * (0.35f * spec);
+        // Skin is never one flat colour: cool and warm patches drift across it.
+        const float mottle = Fbm(x * 0.12f, y * 0.12f, 3, 81);
+        skin = skin * TRgb{0.97f + 0.06f * mottle, 0.98f + 0.03f * mottle, 1.02f - 0.05f * mottle};
         col = skin;
         return a;
     });
@@ -511,8 +517,8 @@ void PaintEyes(TCanvas& c, const THead& h) {
             const float lash = std::exp(-std::pow((y - upper + 0.25f) / (0.75f + 0.35f * (1 - open)), 2.0f)) *
                                Smoothstep(1.12f, 0.75f, std::fabs(t) - 0.08f * std::max(0.0f, tOut));
             if (lash > 0.02f) {
-                const float la = (0.75f + 0.2f * std::max(0.0f, tOut)) * lash;
-                col = Mix(alpha > 0 ? col : Rgb(40, 26, 20), Rgb(36, 22, 18), la / std::max(la, alpha + la * (1 - alpha)));
+                const float la = (0.6f + 0.25f * std::max(0.0f, tOut) + 0.25f * (1 - open)) * lash;
+                col = Mix(alpha > 0 ? col : Rgb(40, 26, 20), Rgb(50, 32, 25), la / std::max(la, alpha + la * (1 - alpha)));
                 alpha = alpha + la * (1 - alpha);
             }
             const float lowerLine = 0.22f * std::exp(-std::pow((y - lower - 0.4f) / 0.7f, 2.0f)) * Smoothstep(1.0f, 0.4f, std::fabs(t));
@@ -588,12 +594,12 @@ void PaintMouth(TCanvas& c, const THead& h) {
         const float inLower = SoftInside(std::min(y - bottom + 0.3f, bottom + lowerT - y), soft);
         if (inUpper > 0) {
             const float f = Clamp01((top - y) / std::max(upperT, 0.1f));
-            col = Rgb(150, 82, 70) * (0.62f + 0.22f * f) * (1 - 0.15f * at);
+            col = Rgb(150, 90, 78) * (0.66f + 0.2f * f) * (1 - 0.15f * at);
             alpha = inUpper * Smoothstep(1.1f, 0.85f, at);
         }
         if (inLower > 0) {
             const float f = Clamp01((y - bottom) / std::max(lowerT, 0.1f));
-            TRgb lip = Rgb(172, 96, 82) * (0.85f + 0.2f * std::sin(f * kPi)) * (1 - 0.2f * at);
+            TRgb lip = Rgb(168, 100, 86) * (0.85f + 0.2f * std::sin(f * kPi)) * (1 - 0.2f * at);
             // A moist gleam on the lower lip, left of centre where the light falls.
             lip = lip + Rgb(40, 32, 28) * (0.6f * Gauss(x - (h.Cx - 3), y - (bottom + lowerT * 0.4f), 2.5f, 0.9f));
             lip = lip * (1 - 0.35f * Smoothstep(0.35f, 1.0f, f));
@@ -629,8 +635,8 @@ void PaintMouth(TCanvas& c, const THead& h) {
         }
         // The line between closed lips, soft and darkest at the corners.
         if (bottom - top < 1.2f) {
-            const float la = (0.55f - 0.4f * (bottom - top)) * std::exp(-std::pow((y - line) / 0.6f, 2.0f)) * Smoothstep(1.08f, 0.9f, at);
-            col = alpha > 0 ? Mix(col, Rgb(70, 34, 28), la) : Rgb(70, 34, 28);
+            const float la = (0.38f - 0.25f * (bottom - top)) * std::exp(-std::pow((y - line) / 0.6f, 2.0f)) * Smoothstep(1.08f, 0.9f, at);
+            col = alpha > 0 ? Mix(col, Rgb(96, 52, 44), la) : Rgb(96, 52, 44);
             alpha = std::max(alpha, la);
         }
         return alpha;
@@ -708,7 +714,7 @@ void Brushwork(TCanvas& c, const THead& h) {
         s.Width = 1.6f + 1.6f * r2;
         s.Alpha = 0.3f + 0.25f * r3;
         s.Phase = r4 * 6.283f;
-        s.Color = clean.Sample(x, y) * (0.93f + 0.14f * r5);
+        s.Color = clean.Sample(x, y) * (0.9f + 0.2f * r5);
         StampStroke(c, s);
     }
     TRandom fine(2002);
@@ -733,10 +739,10 @@ void Brushwork(TCanvas& c, const THead& h) {
             // Along the form: across the gradient of light, so edges of features keep their place.
             const float gx = luma(x + 1, y) - luma(x - 1, y), gy = luma(x, y + 1) - luma(x, y - 1);
             s.Angle = std::hypot(gx, gy) > 0.004f ? std::atan2(gy, gx) + kPi * 0.5f : r1 * kPi;
-            s.Length = 2.2f + 2.3f * r1;
-            s.Width = 0.9f + 0.6f * r2;
-            s.Alpha = 0.16f + 0.14f * r3;
-            s.Color = clean.Sample(x, y) * (0.97f + 0.06f * r5);
+            s.Length = 2.6f + 3.0f * r1;
+            s.Width = 1.0f + 0.8f * r2;
+            s.Alpha = 0.22f + 0.16f * r3;
+            s.Color = clean.Sample(x, y) * TRgb{0.95f + 0.1f * r5, 0.96f + 0.08f * r5, 0.97f + 0.05f * r5};
         }
         StampStroke(c, s);
     }
@@ -774,10 +780,13 @@ void AgeTheSurface(TCanvas& c) {
             const float l = Luma(col);
             col = Mix(col, TRgb{l, l, l}, 0.12f);
             col = col * TRgb{1.02f, 0.98f, 0.84f};
+            // Glazes never lie perfectly even: warm and cool patches drift across the whole picture.
+            const float glaze = Fbm(x * 0.02f, y * 0.02f, 3, 64) - 0.5f;
+            col = col * TRgb{1 + 0.08f * glaze, 1 + 0.03f * glaze, 1 - 0.06f * glaze};
             // Fine cracks, stronger in some patches than others.
             const float strength = Smoothstep(0.35f, 0.75f, Fbm(x * 0.03f, y * 0.03f, 3, 63));
-            const float crack = Smoothstep(0.45f, 0.0f, CrackDistance(x, y)) * strength;
-            col = col * (1 - 0.16f * crack);
+            const float crack = Smoothstep(0.3f, 0.0f, CrackDistance(x, y)) * strength;
+            col = col * (1 - 0.09f * crack);
             // Grain of the canvas under the paint.
             const float weave = 0.5f * (std::sin(x * 2.6f) * std::sin(y * 2.6f));
             col = col * (1 + 0.018f * weave);
