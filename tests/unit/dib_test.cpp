@@ -1,5 +1,4 @@
-// Tests of the bitmap and icon reader/writer: round trips, hand-built files, the committed button
-// bitmaps, and broken data that must be refused with EDibError.
+// Tests of the bitmap and icon reader/writer: round trips, hand-built files, button bitmaps, broken data.
 #include "framework/Dib.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +97,7 @@ std::vector<TColor> Lookup(const std::vector<TColor>& palette, const std::vector
     return out;
 }
 
-// Sixteen easily told apart colours; entry i is RGB(i * 16, 255 - i * 16, i).
+// n colours told apart by their blue channel; entry i is RGB(i * 16 % 256, 255 - i * 16 % 256, i).
 std::vector<TColor> TestPalette(int n) {
     std::vector<TColor> p;
     for (int i = 0; i < n; ++i) p.push_back(RGB(i * 16 % 256, 255 - i * 16 % 256, i));
