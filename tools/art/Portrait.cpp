@@ -373,7 +373,9 @@ TRgb HairColour(const THead& h, float x, float y) {
     const float wave = 0.5f + 0.5f * std::sin(y * 0.2f - std::fabs(dx) * 0.15f);
     light *= 0.7f + 0.3f * wave;
     const float sheen = std::pow(std::max(0.0f, Dot(n, kHalf)), 6.0f) * (0.6f + 0.4f * fine);
-    TRgb col = Mix(Rgb(30, 21, 15), Rgb(96, 68, 42), light * (0.55f + 0.6f * fine));
+    // Locks part a little from each other, darker in the clefts between them.
+    const float locks = 0.72f + 0.28f * std::pow(std::fabs(std::sin(strand * 0.09f + 0.6f * ValueNoise(y * 0.03f, strand * 0.02f, 43))), 0.5f);
+    TRgb col = Mix(Rgb(28, 20, 14), Rgb(104, 74, 46), light * locks * (0.45f + 0.8f * fine));
     col = col + Rgb(60, 46, 30) * (0.7f * sheen);
     // The parting: a thin line of scalp light down the middle of the crown.
     const float parting = std::exp(-dx * dx / 0.5f) * Smoothstep(36, 44, y) * Smoothstep(56, 48, y);
