@@ -264,6 +264,8 @@ public:
 
 protected:
     bool event(QEvent* e) override {
+        // This one deletes the widget: nothing of ours may run after it.
+        if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
         ++FDepth;
         struct TLeave {
             int& Depth;

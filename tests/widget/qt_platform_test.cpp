@@ -32,7 +32,8 @@
 namespace {
 
 const char* const LiberationRegular = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-const char* const CzechLine = "Žluťoučký kůň úpěl ďábelské ódy";
+// Czech letters, and pairs a kerning font would pull together (AV, To, Ty, LT).
+const char* const CzechLine = "Žluťoučký kůň úpěl ďábelské ódy; AVATAR To Ty LT";
 
 // Runs the platform's own loop until done() holds; a safety limit turns a hung loop into a failure
 // instead of a hung suite. Returns whether done() held.
@@ -440,6 +441,23 @@ TEST_F(QtWindow, KeysBecomeVirtualKeysAndTypedCharacters) {
     Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Right, none, QString(), true));
     EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"keydown 39 none", "keydown 39 none"}));
     EXPECT_TRUE(Widget->isVisible());
+}
+
+// With something focusable inside (a native text view, say), Qt would turn Tab into a focus move;
+// the program handles Tab itself.
+TEST_F(QtWindow, TabReachesTheSinkEvenWithAFocusableChild) {
+    Open();
+    auto* child = new QWidget(Widget);  // owned by the window
+    child->setFocusPolicy(Qt::StrongFocus);
+    child->setGeometry(0, 0, 10, 10);
+    child->show();
+    Widget->setFocus();
+    ASSERT_EQ(Widget->focusWidget(), Widget);
+    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t"));
+    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier, QString()));
+    EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"keydown 9 none", "keydown 9 shift"}));
+    EXPECT_EQ(Widget->focusWidget(), Widget);
+    delete child;
 }
 
 TEST_F(QtWindow, DisabledWindowDropsInputButStillPaints) {
