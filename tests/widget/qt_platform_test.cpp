@@ -253,6 +253,19 @@ TEST(QtApplication, CommandLineNeverReachesQt) {
     EXPECT_EQ(QCoreApplication::arguments().size(), 1);
 }
 
+TEST(QtApplication, SecondPlatformIsRefused) {
+    EXPECT_THROW(TQtPlatform second("again"), std::runtime_error);
+    // The first one is untouched.
+    EXPECT_GT(TestPlatform().Glyphs().TextWidth({"Arial", 13}, "x"), 0);
+}
+
+// Offscreen there is nobody to close a message box: the error goes to standard error and the call returns.
+TEST(QtApplication, ErrorsOffscreenGoToStandardError) {
+    testing::internal::CaptureStderr();
+    TestPlatform().ShowError("Smiralum", "Obrázek chybí");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Smiralum: Obrázek chybí"), std::string::npos);
+}
+
 TEST(QtApplication, WhyNoDisplayNamesTheMissingVariables) {
     const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     std::vector<std::optional<std::string>> saved;
