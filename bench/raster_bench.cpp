@@ -1,0 +1,63 @@
+// Timings of the raster operations and text layout at the sizes the program draws them.
+// (No main here: bench/main.cpp supplies benchmark's.)
+#include "framework/DrawText.h"
+#include "framework/Raster.h"
+#include "platform/null/NullGlyphs.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr TRect kNoClip{-100000, -100000, 100000, 100000};
+
+// A source with varied pixels, so nothing can be skipped as uniform.
+TSurface Pattern(int width, int height) {
+    TSurface s(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) s.At(x, y) = PixelOf(RGB(x * 7, y * 11, (x ^ y) * 3));
+    return s;
+}
+
+// A picture-sized block copy.
+void BM_BitBlt_100x191(benchmark::State& state) {
+    const TSurface src = Pattern(100, 191);
+    TSurface dst(120, 200);
+    for (auto _ : state) {
+        raster::BitBlt(dst.View(), kNoClip, 10, 5, 100, 191, src.View(), 0, 0);
+        benchmark::DoNotOptimize(dst.View().Pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 100 * 191);
+}
+BENCHMARK(BM_BitBlt_100x191);
+
+// A sprite strip frame widened from 37 to 91 pixels, rows kept.
+void BM_StretchBlt_37to91x41(benchmark::State& state) {
+    const TSurface src = Pattern(37, 41);
+    TSurface dst(100, 50);
+    for (auto _ : state) {
+        raster::StretchBlt(dst.View(), kNoClip, {4, 4, 95, 45}, src.View(), {0, 0, 37, 41});
+        benchmark::DoNotOptimize(dst.View().Pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 91 * 41);
+}
+BENCHMARK(BM_StretchBlt_37to91x41);
+
+// Four centred lines at 20 pixels through the box font: the layout's own cost plus cheap glyphs.
+void BM_DrawText_FourLines20px(benchmark::State& state) {
+    TSurface dst(400, 120, clSilver);
+    TNullGlyphRenderer glyphs;
+    TFontSpec font;
+    font.PixelHeight = 20;
+    const TTextTarget target{dst.View(), {0, 0, 400, 120}, &glyphs, font, clBlack};
+    const char* text = "Kdo se sm\xC3\xA1l naposled,\rten se sm\xC3\xA1l\rnejd\xC3\xA9le,\r&ale nejl\xC3\xA9pe.";
+    for (auto _ : state) {
+        TRect rect{0, 10, 400, 110};
+        benchmark::DoNotOptimize(DrawTextA(target, text, rect, DT_CENTER));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawText_FourLines20px);
+
+}  // namespace
