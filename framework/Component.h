@@ -21,6 +21,11 @@ public:
     TComponent* Component(int index) const { return FComponents[index].get(); }
     TComponent* FindComponent(const std::string& name) const;
     bool Designing() const { return FDesigning; }
+    // While a form's layout is being built its components are loading: settings that depend on each
+    // other (a label sized to its text and font) wait for Loaded.
+    bool Loading() const { return FLoading; }
+    void SetLoading(bool loading) { FLoading = loading; }
+    virtual void Loaded() {}
     void SetDesigning(bool designing) { FDesigning = designing; }
 
     // Creates a component owned by this one; the owner destroys it, last created first.
@@ -41,5 +46,6 @@ private:
     TComponent* FOwner;
     std::string FName;
     bool FDesigning = false;
+    bool FLoading = false;
     std::vector<std::unique_ptr<TComponent>> FComponents;
 };

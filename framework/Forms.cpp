@@ -26,6 +26,10 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::AfterConstruction() {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        Component(i)->SetLoading(false);
+        Component(i)->Loaded();
+    }
     if (OnCreate) Guarded([this] { OnCreate(this); });
 }
 

@@ -67,6 +67,7 @@ public:
     template <typename T>
     T* AddControl(const char* name, int left, int top, int width, int height) {
         T* control = Make<T>();
+        control->SetLoading(true);
         control->SetName(name);
         control->SetBounds(left, top, width, height);
         control->SetParent(this);
@@ -75,6 +76,7 @@ public:
     template <typename T>
     T* AddComponent(const char* name) {
         T* component = Make<T>();
+        component->SetLoading(true);
         component->SetName(name);
         return component;
     }

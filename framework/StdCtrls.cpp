@@ -66,7 +66,7 @@ void TLabel::Paint() {
 }
 
 void TLabel::AdjustBounds() {
-    if (!FAutoSize || !Form()) return;
+    if (!FAutoSize || Loading() || !Form()) return;
     TCanvas& canvas = Canvas();
     canvas.Font().Assign(Font());
     TRect r{0, 0, FWordWrap ? Width() : 0, 0};

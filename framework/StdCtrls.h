@@ -32,6 +32,7 @@ public:
     bool Transparent = false;
     bool ShowAccelChar = true;
     void Paint() override;
+    void Loaded() override { AdjustBounds(); }
     // Resizes the label to its text; a right-justified label keeps its right edge.
     void AdjustBounds();
 

@@ -40,15 +40,20 @@ void TNullPlatform::AdvanceTime(std::int64_t ms) {
 }
 
 void TNullPlatform::RunLoop(const std::function<bool()>& keepRunning) {
+    // Timers alone never end a loop: a day of virtual time without any posted event means it never will.
+    constexpr std::int64_t Patience = 24 * 3600 * 1000;
+    std::int64_t idleSince = FNowMs;
     while (keepRunning()) {
         FlushPaints();
         if (!FPosted.empty()) {
             auto event = std::move(FPosted.front());
             FPosted.pop_front();
             event();
+            idleSince = FNowMs;
             continue;
         }
         if (!FOnWakeup) throw std::logic_error("The event loop would wait for ever: nothing is posted or scheduled");
+        if (FNowMs - idleSince > Patience) throw std::logic_error("The event loop runs for ever on timers alone");
         AdvanceTime(std::max<std::int64_t>(0, FWakeupDue - FNowMs));
     }
     FlushPaints();

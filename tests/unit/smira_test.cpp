@@ -1,0 +1,227 @@
+// The portrait window on the screenless backend: layout, start, the smile, the triggers, dragging, closing.
+#include "forms/Smira1.h"
+#include "forms/Usmevy1.h"
+#include "forms/Venovan1.h"
+#include "framework/Dib.h"
+#include "framework/Resources.h"
+#include "platform/null/NullPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+struct TSmiraTest : testing::Test {
+    TNullPlatform Platform;
+    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TSmiraForm* Form = nullptr;
+
+    void SetUp() override {
+        Platform.SetWorkArea({0, 0, 1024, 768});
+        App.CreateForm(SmiraForm);
+        App.CreateForm(Venovani);
+        App.CreateForm(Usmevy);
+        Form = SmiraForm;
+    }
+    void Start() {
+        Form->Show();
+        Platform.FlushPaints();
+    }
+    void Tick(int n = 1) { Platform.AdvanceTime(40 * n); }
+    IWindowSink& In() { return Form->Input(); }
+    void ClickAt(TPoint p) {
+        In().PeerMouseDown(TMouseButton::mbLeft, ssLeft, p, false);
+        In().PeerMouseUp(TMouseButton::mbLeft, 0, p);
+    }
+    // The face area of the window compared with a picture's pixels from (sx, sy) on.
+    bool FaceShows(const TSurface& picture, int sx, int sy) {
+        for (int y = 0; y < 191; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (Form->Backing().At(38 + x, 24 + y) != picture.At(sx + x, sy + y)) return false;
+        return true;
+    }
+    TSurface Frame(int n) { return ReadDib(FindResource("BITMAP", "SMILE" + std::to_string(n))->Data); }
+    TSurface Portrait() { return ReadDib(FindResource("BITMAP", "PORTRAIT")->Data); }
+};
+
+TEST_F(TSmiraTest, LayoutAndWindowSettings) {
+    EXPECT_EQ(App.MainForm(), Form);
+    EXPECT_EQ(Form->BorderStyle(), bsNone);
+    EXPECT_EQ(Form->ClientWidth(), 434);
+    EXPECT_EQ(Form->ClientHeight(), 306);
+    EXPECT_EQ(Form->Color(), clSilver);
+    struct Expected {
+        TControl* Control;
+        TRect Bounds;
+        bool Visible;
+    };
+    const Expected layout[] = {
+        {Form->Image, Bounds(1, 1, 197, 305), true},       {Form->PaintBox1, Bounds(38, 24, 100, 191), true},
+        {Form->Image1, Bounds(432, -14, 100, 191), false}, {Form->Image6, Bounds(432, -14, 100, 191), false},
+        {Form->KelanButton1, Bounds(228, 212, 177, 41), true},
+    };
+    for (const Expected& e : layout) {
+        EXPECT_EQ(e.Control->BoundsRect(), e.Bounds) << e.Control->Name();
+        EXPECT_EQ(e.Control->Visible(), e.Visible) << e.Control->Name();
+    }
+    // Creation order decides painting: the face area lies over the portrait.
+    const auto& controls = Form->Controls();
+    EXPECT_LT(std::find(controls.begin(), controls.end(), Form->Image),
+              std::find(controls.begin(), controls.end(), Form->PaintBox1));
+    EXPECT_EQ(Form->Label1->BoundsRect().Right, 253) << "a right-justified label keeps its right edge";
+    EXPECT_EQ(Form->Label3->Left(), 372);
+    EXPECT_EQ(Form->Label1->Caption(), "O smíchu");
+    EXPECT_EQ(Form->Label3->Caption(), "O programu");
+    EXPECT_EQ(Form->Label1->Font().Color(), clGray);
+    EXPECT_EQ(Form->KelanButton1->Caption(), "Beru na vědomí");
+    EXPECT_EQ(Form->KelanButton1->Font().Height(), -17);
+    EXPECT_EQ(Form->Timer1->Interval(), 40u);
+    EXPECT_EQ(Form->Timer2->Interval(), 16000u);
+}
+
+TEST_F(TSmiraTest, CreateLeavesEverythingStillAndTheOrderOpensWithAphorismZero) {
+    EXPECT_EQ(FrameRect, (TRect{0, 0, 100, 200}));
+    EXPECT_FALSE(Form->Timer1->Running());
+    EXPECT_FALSE(Form->Timer2->Running());
+    EXPECT_EQ(Form->Frame(), 0);
+    EXPECT_FALSE(Form->Smiling());
+    EXPECT_FALSE(Form->Growing());
+    EXPECT_TRUE(Form->Image->ControlStyle().Contains(csOpaque));
+    EXPECT_TRUE(Form->PaintBox1->ControlStyle().Contains(csOpaque));
+    EXPECT_EQ(Form->QuoteBitmap().Width(), 215);
+    EXPECT_EQ(Form->QuoteBitmap().Height(), 131);
+    EXPECT_EQ(ColorOf(Form->QuoteBitmap().Surface()->At(214, 130)), clSilver);
+    const auto& order = Form->Order();
+    EXPECT_EQ(order[0], 0);
+    EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 53u);
+    EXPECT_EQ(*std::max_element(order.begin(), order.end()), 52);
+}
+
+TEST_F(TSmiraTest, FirstShowingCentresTheWindowStartsTheTimersAndTheFirstRun) {
+    Start();
+    EXPECT_EQ(Form->Left(), (1024 - 434) / 2);
+    EXPECT_EQ(Form->Top(), (768 - 306) / 2);
+    EXPECT_TRUE(Form->Timer1->Running());
+    EXPECT_TRUE(Form->Timer2->Running());
+    EXPECT_EQ(Form->Frame(), 1);
+    EXPECT_TRUE(Form->Smiling());
+    EXPECT_EQ(Form->ActiveControl(), Form->KelanButton1);
+    // Before any tick the face area shows the portrait itself.
+    EXPECT_TRUE(FaceShows(Portrait(), 37, 23));
+}
+
+TEST_F(TSmiraTest, ARunDrawsSixFramesOnePerTickAndRunsAlternate) {
+    Start();
+    const TSurface frames[] = {Frame(1), Frame(2), Frame(3), Frame(4), Frame(5), Frame(6)};
+    // Forwards: ticks draw 1..6, then the face rests laughing.
+    for (int n = 1; n <= 6; ++n) {
+        Tick();
+        EXPECT_TRUE(FaceShows(frames[n - 1], 0, 0)) << "tick " << n;
+    }
+    EXPECT_FALSE(Form->Smiling());
+    EXPECT_EQ(Form->Frame(), 6);
+    EXPECT_TRUE(Form->Backward());
+    Tick(3);
+    EXPECT_TRUE(FaceShows(frames[5], 0, 0)) << "at rest the face stays";
+
+    // A trigger plays it back: 6..1, ending calm.
+    ClickAt({60, 100});
+    for (int n = 6; n >= 1; --n) {
+        Tick();
+        EXPECT_TRUE(FaceShows(frames[n - 1], 0, 0)) << "backwards, frame " << n;
+        if (n == 4) ClickAt({60, 100});  // a trigger during a run neither restarts nor reverses it
+    }
+    EXPECT_FALSE(Form->Smiling());
+    EXPECT_EQ(Form->Frame(), 1);
+    EXPECT_FALSE(Form->Backward());
+    // At rest on the calm face the window shows exactly the portrait's own pixels there.
+    EXPECT_TRUE(FaceShows(Portrait(), 37, 23));
+}
+
+TEST_F(TSmiraTest, ARepaintBetweenTwoTicksDrawsTheFrameDueNext) {
+    Start();
+    Tick(2);  // frames 1 and 2 drawn; frame 3 is due
+    Form->Invalidate();
+    Platform.FlushPaints();
+    EXPECT_TRUE(FaceShows(Frame(3), 0, 0));
+}
+
+TEST_F(TSmiraTest, SixteenSecondsAfterTheLastTriggerTheNextComesAndAClickRestartsTheCount) {
+    Start();
+    Platform.AdvanceTime(15000);
+    ClickAt({100, 250});  // on the portrait, below the face area: a trigger at 15 s
+    Platform.AdvanceTime(1000);
+    EXPECT_EQ(Form->Frame(), 1) << "the click at 15 s played back to calm; no trigger at 16 s";
+    Platform.AdvanceTime(15000 - 40);
+    EXPECT_EQ(Form->Frame(), 1);
+    Platform.AdvanceTime(40 * 7);
+    EXPECT_EQ(Form->Frame(), 6) << "the timer's trigger at 31 s played the laugh";
+}
+
+TEST_F(TSmiraTest, DraggingTheBackgroundMovesTheWindowControlsDoNot) {
+    Start();
+    const TPoint start{Form->Left(), Form->Top()};
+    // Background right of the portrait, the quote panel included.
+    In().PeerMouseDown(TMouseButton::mbLeft, ssLeft, {300, 100}, false);
+    In().PeerMouseMove(ssLeft, {310, 95});
+    EXPECT_EQ(Form->Left(), start.X + 10);
+    EXPECT_EQ(Form->Top(), start.Y - 5);
+    In().PeerMouseUp(TMouseButton::mbLeft, 0, {300, 100});
+    EXPECT_FALSE(Form->Dragging());
+    EXPECT_EQ(static_cast<TNullWindowPeer*>(Form->Peer())->Pos, (TPoint{start.X + 10, start.Y - 5}));
+
+    const std::uint16_t quotePos = Form->QuotePos();
+    // The label opens the jokes dialog; the posted event closes it again.
+    Platform.Post([] { Usmevy->SetModalResult(mrOk); });
+    for (TPoint p : {TPoint{60, 100}, TPoint{100, 280}, TPoint{230, 295}, TPoint{300, 230}}) {
+        In().PeerMouseDown(TMouseButton::mbLeft, ssLeft, p, false);
+        In().PeerMouseMove(ssLeft, {p.X + 20, p.Y});
+        In().PeerMouseUp(TMouseButton::mbLeft, 0, {p.X + 20, p.Y});
+        EXPECT_EQ(Form->Left(), start.X + 10) << "pressing at " << p.X << "," << p.Y << " never moves the window";
+    }
+    EXPECT_EQ(Form->QuotePos(), (quotePos + 2) % 53) << "two of those were clicks on the portrait";
+    ClickAt({300, 100});
+    EXPECT_EQ(Form->QuotePos(), (quotePos + 2) % 53) << "a click on the background triggers nothing";
+}
+
+TEST_F(TSmiraTest, ARightButtonDragWithoutCaptureStaysOnUntilAReleaseOverTheBackground) {
+    Start();
+    const int left = Form->Left();
+    In().PeerMouseDown(TMouseButton::mbRight, ssRight, {300, 100}, false);
+    In().PeerMouseUp(TMouseButton::mbRight, 0, {-50, 100});  // released outside: lost
+    In().PeerMouseMove(0, {305, 100});
+    EXPECT_EQ(Form->Left(), left + 5);
+    In().PeerMouseUp(TMouseButton::mbMiddle, 0, {305, 100});
+    In().PeerMouseMove(0, {320, 100});
+    EXPECT_EQ(Form->Left(), left + 5);
+}
+
+TEST_F(TSmiraTest, EnterClosesTheWindowAndEndsTheProgramEscapeDoesNothing) {
+    Platform.Post([&] { In().PeerKeyDown(VK_ESCAPE, 0); });
+    Platform.Post([&] { EXPECT_FALSE(App.Terminated()); });
+    Platform.Post([&] { In().PeerKeyDown(VK_RETURN, 0); });
+    App.Run();
+    EXPECT_TRUE(App.Terminated());
+}
+
+TEST_F(TSmiraTest, TheAnimationGoesOnBehindADialogAndNothingIsResetWhenItCloses) {
+    Start();
+    Tick(6);
+    ASSERT_EQ(Form->Frame(), 6);
+    const std::uint16_t quotePos = Form->QuotePos();
+    Platform.Post([&] { ClickAt({230, 295}); });  // "O smíchu"
+    Platform.Post([&] {
+        Platform.AdvanceTime(16000 + 40 * 6);
+        EXPECT_EQ(Form->Frame(), 1) << "the 16-second trigger played the face back behind the dialog";
+        Usmevy->KelanButton1->Perform(CN_COMMAND, 0, 0);
+    });
+    Platform.Post([&] { App.Terminate(); });
+    App.Run();
+    EXPECT_FALSE(Usmevy->Visible());
+    EXPECT_EQ(Form->QuotePos(), (quotePos + 1) % 53);
+    EXPECT_TRUE(Form->Active());
+}
+
+}  // namespace
