@@ -1,0 +1,56 @@
+# Shared helpers of the end-to-end tests: a private virtual display and waiting for windows.
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display and exports DISPLAY; it is stopped when the script ends.
+start_display() {
+  command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
+  command -v xdotool >/dev/null || fail "xdotool is missing (Debian package xdotool)"
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 100); do
+      xdotool getmouselocation >/dev/null 2>&1 && break
+      sleep 0.05
+    done
+    xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on :$n"
+    # Only the test's own shell cleans up, never a subshell that inherited the trap.
+    trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; } || true' EXIT
+    return 0
+  done
+  fail "no free display number"
+}
+
+# Prints the id of the visible window with exactly this name, waiting up to 10 s.
+wait_window() {
+  local id
+  for _ in $(seq 1 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no visible window named $1"
+}
+
+# Prints "X Y W H" of a window.
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# Waits up to 10 s for a child process to end and sets EXIT_CODE to its exit code.
+wait_exit() {
+  for _ in $(seq 1 200); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      EXIT_CODE=0
+      wait "$1" || EXIT_CODE=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "the program did not end"
+}
