@@ -1,0 +1,144 @@
+// Timings of the portrait window's own work: the idle 40 ms tick, a smile step and a paint of its button.
+// The window runs on the screenless backend, so only our code is timed, not a display server.
+#include "forms/Smira1.h"
+#include "forms/Usmevy1.h"
+#include "forms/Venovan1.h"
+#include "platform/null/NullPlatform.h"
+#include "platform/qt/QtPlatform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The three windows as the program block creates them, the portrait window shown.
+struct TPortrait {
+    TNullPlatform Platform;
+    TApplication App;
+
+    // glyphs: the text rasteriser, or nullptr for the backend's box glyphs.
+    explicit TPortrait(IGlyphRenderer* glyphs = nullptr) : App(WithGlyphs(Platform, glyphs), "/usr/bin/Smiralum") {
+        Platform.SetWorkArea({0, 0, 1024, 768});
+        App.CreateForm(SmiraForm);
+        App.CreateForm(Venovani);
+        App.CreateForm(Usmevy);
+        SmiraForm->Show();
+        Platform.FlushPaints();
+    }
+    // The application hands the platform's renderer to every canvas when it is made, so the renderer
+    // has to be chosen before that.
+    static TNullPlatform& WithGlyphs(TNullPlatform& platform, IGlyphRenderer* glyphs) {
+        platform.SetGlyphs(glyphs);
+        return platform;
+    }
+    // Ticks past the first smile run and the quote's growth: from here on nothing moves until Timer2's
+    // trigger at 16 s. False when the window never came to rest.
+    bool Settle() {
+        for (int ms = 0; ms < 15000; ms += 40) {
+            Platform.AdvanceTime(40);
+            if (ms >= 2000 && !SmiraForm->Smiling() && !SmiraForm->Growing()) return true;
+        }
+        return false;
+    }
+};
+
+// Qt's glyph rasteriser needs a Qt application object, and a process may make only one: it is made on
+// first use, on the offscreen platform so no display is needed, and lives until the process ends.
+IGlyphRenderer& QtGlyphs() {
+    static std::unique_ptr<TQtPlatform> platform = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return std::make_unique<TQtPlatform>("smiralum_bench");
+    }();
+    return platform->Glyphs();
+}
+
+// The tick handler alone when nothing moves: the cost the window pays 25 times a second at rest.
+void BM_IdleTick_Timer1Timer(benchmark::State& state) {
+    TPortrait p;
+    if (!p.Settle()) return state.SkipWithError("the window never came to rest");
+    for (auto _ : state) {
+        SmiraForm->Timer1Timer(nullptr);
+        benchmark::ClobberMemory();
+    }
+    if (SmiraForm->Smiling() || SmiraForm->Growing()) state.SkipWithError("the window moved while idle");
+}
+BENCHMARK(BM_IdleTick_Timer1Timer);
+
+// The whole path of an idle tick: the clock moves 40 ms, the timer service finds the due timer, fires
+// it and reschedules, and pending repaints (none) are flushed.
+void BM_IdleTick_AdvanceTime40(benchmark::State& state) {
+    TPortrait p;
+    if (!p.Settle()) return state.SkipWithError("the window never came to rest");
+    int ticks = 0;
+    for (auto _ : state) {
+        p.Platform.AdvanceTime(40);
+        // Virtual time runs on with the iterations; Timer2 is restarted now and then, as a click would,
+        // so its 16-second trigger never falls inside the measured ticks (it stays one of two timers).
+        if (++ticks == 200) {
+            state.PauseTiming();
+            SmiraForm->Timer2->SetEnabled(false);
+            SmiraForm->Timer2->SetEnabled(true);
+            ticks = 0;
+            state.ResumeTiming();
+        }
+    }
+    if (SmiraForm->Smiling() || SmiraForm->Growing()) state.SkipWithError("the window moved while idle");
+}
+BENCHMARK(BM_IdleTick_AdvanceTime40);
+
+// One tick of a smile run: the next frame copied onto the face, the frame counter stepped. When a run
+// ends, a new one is started outside the timing, and its first tick (which also redraws the quote
+// panel) is spent there too, so every timed tick is a plain smile step.
+void BM_SmileStep_Timer1Timer(benchmark::State& state) {
+    TPortrait p;
+    if (!p.Settle()) return state.SkipWithError("the window never came to rest");
+    for (auto _ : state) {
+        if (!SmiraForm->Smiling()) {
+            state.PauseTiming();
+            SmiraForm->ImageClick(nullptr);
+            SmiraForm->Timer1Timer(nullptr);
+            state.ResumeTiming();
+        }
+        SmiraForm->Timer1Timer(nullptr);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SmileStep_Timer1Timer);
+
+// The frame copy alone: 100 × 191 pixels of a smile frame straight into the window's surface.
+void BM_SmileStep_PaintBox1Paint(benchmark::State& state) {
+    TPortrait p;
+    if (!p.Settle()) return state.SkipWithError("the window never came to rest");
+    for (auto _ : state) {
+        SmiraForm->PaintBox1Paint(nullptr);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 100 * 191);
+}
+BENCHMARK(BM_SmileStep_PaintBox1Paint);
+
+// A full repaint of the 177 × 41 button: the form's erase and painting clipped around it, the four
+// pill bitmaps and the bold 17-pixel caption, then the present.
+void ButtonPaint(benchmark::State& state, IGlyphRenderer* glyphs) {
+    TPortrait p(glyphs);
+    if (!p.Settle()) return state.SkipWithError("the window never came to rest");
+    const TRect bounds = SmiraForm->KelanButton1->BoundsRect();
+    for (auto _ : state) {
+        SmiraForm->KelanButton1->Repaint();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * bounds.Width() * bounds.Height());
+}
+
+// With the box glyphs of the screenless backend: the layout and bitmap work without real text.
+void BM_ButtonPaint_NullGlyphs(benchmark::State& state) { ButtonPaint(state, nullptr); }
+BENCHMARK(BM_ButtonPaint_NullGlyphs);
+
+// With the glyphs the program draws on screen (Liberation Sans through Qt).
+void BM_ButtonPaint_QtGlyphs(benchmark::State& state) { ButtonPaint(state, &QtGlyphs()); }
+BENCHMARK(BM_ButtonPaint_QtGlyphs);
+
+}  // namespace
