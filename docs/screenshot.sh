@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: the running program on a virtual display, laughing (1.5 s after start).
+# Usage: docs/screenshot.sh [path to Smiralum] (default: build/app/Smiralum)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/app/Smiralum}
+[ -x "$program" ] || { echo "Build the program first (scripts/run.sh or cmake --build build)" >&2; exit 1; }
+source tests/e2e/lib.bash
+start_display
+QT_QPA_PLATFORM=xcb "$program" &
+win=$(wait_window Smiralum)
+sleep 1.5
+read -r x y w h <<<"$(geometry "$win")"
+import -window root -crop "${w}x${h}+${x}+${y}" +repage docs/screenshot.png
+echo "docs/screenshot.png: ${w}x${h}"

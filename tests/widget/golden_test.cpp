@@ -1,0 +1,99 @@
+// Golden pictures of the windows with the real glyph renderer; SMIRALUM_UPDATE_GOLDEN=1 rewrites them.
+#include "forms/Smira1.h"
+#include "forms/Usmevy1.h"
+#include "forms/Venovan1.h"
+#include "tests/widget/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string GoldenDir = std::string(SMIRALUM_SOURCE_DIR) + "/tests/golden/";
+
+bool UpdateRequested() {
+    const char* v = std::getenv("SMIRALUM_UPDATE_GOLDEN");
+    return v && *v && std::string(v) != "0";
+}
+
+// Pictures are kept as binary PPM: readable by any image viewer and by ImageMagick.
+void WritePpm(const std::string& path, const TSurface& s) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << s.Width() << ' ' << s.Height() << "\n255\n";
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) {
+            const TColor c = ColorOf(s.At(x, y));
+            const char rgb[3] = {static_cast<char>(GetRValue(c)), static_cast<char>(GetGValue(c)),
+                                 static_cast<char>(GetBValue(c))};
+            out.write(rgb, 3);
+        }
+}
+
+bool ReadPpm(const std::string& path, TSurface& s) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    if (!(in >> magic >> w >> h >> max) || magic != "P6" || max != 255 || w <= 0 || h <= 0 || w > 4096 || h > 4096)
+        return false;
+    in.get();
+    s.Resize(w, h, clBlack);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char rgb[3];
+            if (!in.read(reinterpret_cast<char*>(rgb), 3)) return false;
+            s.At(x, y) = PixelOf(RGB(rgb[0], rgb[1], rgb[2]));
+        }
+    return true;
+}
+
+// Compares with the golden picture (or rewrites it) and on a mismatch leaves the actual picture beside
+// the test's build folder for a look.
+void ExpectGolden(const TSurface& actual, const std::string& name) {
+    const std::string path = GoldenDir + name + ".ppm";
+    if (UpdateRequested()) {
+        WritePpm(path, actual);
+        return;
+    }
+    TSurface golden;
+    ASSERT_TRUE(ReadPpm(path, golden)) << path << " is missing or unreadable; run with SMIRALUM_UPDATE_GOLDEN=1";
+    ASSERT_EQ(golden.Width(), actual.Width());
+    ASSERT_EQ(golden.Height(), actual.Height());
+    int differing = 0;
+    TPoint first{-1, -1};
+    for (int y = 0; y < golden.Height(); ++y)
+        for (int x = 0; x < golden.Width(); ++x)
+            if (golden.At(x, y) != actual.At(x, y) && differing++ == 0) first = {x, y};
+    if (differing) WritePpm(name + ".actual.ppm", actual);
+    EXPECT_EQ(differing, 0) << name << ": first difference at " << first.X << "," << first.Y << "; the actual picture is "
+                            << name << ".actual.ppm";
+}
+
+struct TGoldenTest : testing::Test {
+    TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
+    void SetUp() override {
+        App.CreateForm(SmiraForm);
+        App.CreateForm(Venovani);
+        App.CreateForm(Usmevy);
+    }
+};
+
+TEST_F(TGoldenTest, PortraitWindowAtRestCalmAndLaughing) {
+    SmiraForm->Show();
+    // The ticks are driven by hand so that no real time passes into the picture.
+    for (int i = 0; i < 6; ++i) SmiraForm->Timer1Timer(nullptr);
+    ASSERT_EQ(SmiraForm->Frame(), 6);
+    SmiraForm->PaintRegion({0, 0, 434, 306});
+    ExpectGolden(SmiraForm->Backing(), "portrait_laughing");
+
+    SmiraForm->ImageClick(nullptr);
+    for (int i = 0; i < 6; ++i) SmiraForm->Timer1Timer(nullptr);
+    ASSERT_EQ(SmiraForm->Frame(), 1);
+    SmiraForm->PaintRegion({0, 0, 434, 306});
+    ExpectGolden(SmiraForm->Backing(), "portrait_calm");
+}
+
+}  // namespace
