@@ -73,7 +73,7 @@ public:
     void Activate() override { ++Activations; }
     void Invalidate(const TRect& region) override { Pending = Pending.Union(region); }
     void Present(const TRect& region) override { Presented = Presented.Union(region); ++PresentCount; }
-    bool CanPlaceItself() const override { return true; }
+    bool CanPlaceItself() const override { return PlacesItself; }
     void StartSystemMove() override { ++SystemMoves; }
 
     // Runs the framework's repaint of whatever was invalidated.
@@ -91,6 +91,7 @@ public:
     bool InputEnabled = true;
     int Activations = 0;
     int SystemMoves = 0;
+    bool PlacesItself = true;  // false plays a Wayland session
     TRect Pending;
     TRect Presented;
     int PresentCount = 0;

@@ -198,6 +198,31 @@ TEST_F(TSmiraTest, ARightButtonDragWithoutCaptureStaysOnUntilAReleaseOverTheBack
     EXPECT_EQ(Form->Left(), left + 5);
 }
 
+TEST_F(TSmiraTest, WhereWindowsCannotPlaceThemselvesADragIsHandedToTheCompositor) {
+    Start();
+    auto* peer = static_cast<TNullWindowPeer*>(Form->Peer());
+    peer->PlacesItself = false;
+    const TPoint before = peer->Pos;
+    In().PeerMouseDown(TMouseButton::mbLeft, ssLeft, {300, 100}, false);
+    In().PeerMouseMove(ssLeft, {310, 95});
+    EXPECT_GE(peer->SystemMoves, 1);
+    EXPECT_EQ(peer->Pos, before);
+}
+
+TEST_F(TSmiraTest, StartUpCreatesThePortraitWindowFirstAndItsCloseEndsTheProgram) {
+    ASSERT_EQ(App.Forms().size(), 3u);
+    EXPECT_EQ(App.Forms()[0], SmiraForm);
+    EXPECT_EQ(App.Forms()[1], Venovani);
+    EXPECT_EQ(App.Forms()[2], Usmevy);
+    EXPECT_EQ(App.MainForm(), SmiraForm);
+    EXPECT_EQ(App.Title(), "Smiralum");
+    // The taskbar entry's close command reaches the window as a close request.
+    Platform.Post([&] { In().PeerCloseRequest(); });
+    App.Run();
+    EXPECT_TRUE(App.Terminated());
+    EXPECT_TRUE(Platform.Errors().empty());
+}
+
 TEST_F(TSmiraTest, EnterClosesTheWindowAndEndsTheProgramEscapeDoesNothing) {
     Platform.Post([&] { In().PeerKeyDown(VK_ESCAPE, 0); });
     Platform.Post([&] { EXPECT_FALSE(App.Terminated()); });
