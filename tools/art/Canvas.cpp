@@ -1,6 +1,8 @@
 // Sampling, resampling and brush dabs for the float canvases the pictures are painted on.
 #include "tools/art/Canvas.h"
 
+#include "tools/art/Random.h"
+
 TRgb TCanvas::Sample(float x, float y) const {
     float fx = x * FScale - 0.5f, fy = y * FScale - 0.5f;
     fx = std::clamp(fx, 0.0f, static_cast<float>(FWidth - 1));
@@ -53,19 +55,27 @@ TCanvas ResampleArea(const TCanvas& src, float sx, float sy, float sw, float sh,
 void StampStroke(TCanvas& canvas, const TStroke& s) {
     const float c = std::cos(s.Angle), sn = std::sin(s.Angle);
     const float hl = s.Length * 0.5f, hw = s.Width * 0.5f;
-    const float reach = hl + hw;
+    const float reach = hl + hw + std::fabs(s.Bend);
     canvas.Paint(s.X - reach, s.Y - reach, s.X + reach, s.Y + reach, TRegion::Background, false,
                  [&](float x, float y, TRgb& col) {
                      const float dx = x - s.X, dy = y - s.Y;
-                     const float along = dx * c + dy * sn, across = -dx * sn + dy * c;
-                     const float u = along / hl, v = across / hw;
-                     if (u <= -1 || u >= 1 || v <= -1 || v >= 1) return 0.0f;
+                     const float along = dx * c + dy * sn;
+                     const float u = along / hl;
+                     if (u <= -1 || u >= 1) return 0.0f;
+                     // A bent stroke: the centre line bows by Bend at the middle and not at the ends.
+                     const float across = -dx * sn + dy * c - s.Bend * (1 - u * u);
+                     const float v = across / hw;
+                     if (v <= -1 || v >= 1) return 0.0f;
                      // Paint runs thin at the tail and piles up a little where the brush lands.
                      const float ends = Smoothstep(1.0f, 0.55f, std::fabs(u)) * (0.8f + 0.2f * (1 - u));
                      const float sides = Smoothstep(1.0f, 0.45f, std::fabs(v));
-                     const float bristles = 0.72f + 0.28f * std::sin(v * 9.0f + s.Phase + u * 0.8f);
-                     col = s.Color;
-                     return s.Alpha * ends * sides * bristles;
+                     // Each bristle carries its own load of paint; towards the tail the brush runs dry
+                     // and the stroke breaks into streaks.
+                     const float bristle = ValueNoise(v * 4.5f + s.Phase * 7.0f, u * 0.7f + s.Phase, 7);
+                     const float load = 0.55f + 0.45f * bristle;
+                     const float dry = Smoothstep(0.1f, 0.4f, bristle + 0.6f * (1 - u) * 0.5f);
+                     col = s.Pickup > 0 ? Mix(s.Color, col, s.Pickup * 0.5f * (1 + u)) : s.Color;
+                     return s.Alpha * ends * sides * load * dry;
                  });
 }
 

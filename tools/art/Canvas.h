@@ -101,6 +101,8 @@ struct TStroke {
     float Width = 1.5f;      // picture units
     float Alpha = 0.4f;      // opacity at the stroke's middle
     float Phase = 0;         // shifts the bristle pattern so strokes differ
+    float Bend = 0;          // picture units the stroke's middle bows to its left, so strokes can follow a curve
+    float Pickup = 0;        // 0..1: how much wet paint underneath the tail drags along and mixes in
     TRgb Color;
 };
 

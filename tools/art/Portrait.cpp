@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -38,6 +39,13 @@ TRgb SkinRamp(float s) {
     s = Clamp01(s) * 5.0f;
     const int i = std::min(4, static_cast<int>(s));
     return Mix(stops[i], stops[i + 1], s - static_cast<float>(i));
+}
+
+// A painter models a face in a handful of value steps rather than a smooth gradient: this pulls a
+// lightness towards the nearest of `steps` planes, with a soft shoulder between them.
+float ValuePlanes(float s, float steps) {
+    const float k = s * steps, f = std::floor(k);
+    return (f + Smoothstep(0.3f, 0.7f, k - f)) / steps;
 }
 
 // Lightness of a surface point from its height field's slopes (in picture pixels).
@@ -86,8 +94,10 @@ struct THead {
         const float v = V(y);
         if (v <= -1 || v >= 1) return 0;
         const float bulge = 6.0f * L * std::exp(-std::pow((v - 0.36f) / 0.3f, 2.0f));
-        const float round = v > 0 ? std::pow(1 - v * v, 0.47f) : std::sqrt(1 - v * v);  // a soft, full jaw
-        return HalfW * (1 + 0.11f * L) * round * (1 - 0.1f * v) + bulge * std::sqrt(1 - v * v);
+        // Below the cheekbones a squarer curve keeps the jaw full and rounds the chin off instead of
+        // letting it come to a point.
+        const float round = v > 0 ? std::pow(1 - std::pow(v, 2.4f), 0.45f) : std::sqrt(1 - v * v);
+        return HalfW * (1 + 0.11f * L) * round * (1 - 0.05f * v) + bulge * std::sqrt(1 - v * v);
     }
     // The line between the lips at x (relative to the mouth's centre), and the edges of the opening.
     float MouthT(float x) const { return (x - Cx) / MouthHalfW; }
@@ -100,33 +110,33 @@ struct THead {
 
 void PaintBackground(TCanvas& c) {
     c.Paint(0, 0, kPortraitWidth, kPortraitHeight, TRegion::Background, true, [](float x, float y, TRgb& col) {
-        // A warm glow behind the head, darker towards the edges.
-        const float glow = std::exp(-((x - 70) * (x - 70) / (2 * 80.0f * 80.0f) + (y - 80) * (y - 80) / (2 * 95.0f * 95.0f)));
-        TRgb sky = Mix(Rgb(24, 27, 19), Rgb(84, 80, 56), glow);
-        // The sky brightens to a hazy band over the horizon.
+        // A deep umber sky, warmest in a low glow behind the head so the figure stands out against it.
+        const float glow = std::exp(-((x - 72) * (x - 72) / (2 * 70.0f * 70.0f) + (y - 95) * (y - 95) / (2 * 80.0f * 80.0f)));
+        TRgb sky = Mix(Rgb(18, 18, 10), Rgb(66, 58, 34), glow);
+        // The sky brightens to a hazy olive band over the horizon.
         const float horizon = 150 + 5 * std::sin(x * 0.03f);
-        const float haze = std::exp(-std::max(0.0f, horizon - y) / 30.0f) * (y < horizon ? 1.0f : 0.0f);
-        sky = Mix(sky, Rgb(118, 116, 86), 0.7f * haze);
-        // Clouds: slow soft noise.
+        const float haze = std::exp(-std::max(0.0f, horizon - y) / 26.0f) * (y < horizon ? 1.0f : 0.0f);
+        sky = Mix(sky, Rgb(92, 86, 54), 0.6f * haze);
+        // Clouds: slow soft noise, a little warmer where they thicken.
         const float cloud = Fbm(x * 0.025f, y * 0.05f, 4, 11);
-        sky = sky * (0.86f + 0.3f * cloud);
+        sky = sky * TRgb{0.82f + 0.36f * cloud, 0.84f + 0.3f * cloud, 0.86f + 0.22f * cloud};
         col = sky;
-        // Distant blue-green hills on the left, nearer dark land below them.
+        // Distant grey-green hills on the left, nearer dark land below them.
         const float hill = 136 + 7 * std::sin(x * 0.06f + 1) + 6 * Fbm(x * 0.05f, 3, 3, 12);
         if (y > hill - 1) {
             const float a = Smoothstep(hill - 0.8f, hill + 0.8f, y);
-            TRgb hills = Mix(Rgb(86, 96, 80), Rgb(58, 64, 48), Clamp01((y - hill) / 25));
-            col = Mix(col, hills * (0.9f + 0.2f * Fbm(x * 0.1f, y * 0.1f, 3, 13)), a);
+            TRgb hills = Mix(Rgb(70, 74, 54), Rgb(44, 46, 30), Clamp01((y - hill) / 22));
+            col = Mix(col, hills * (0.88f + 0.24f * Fbm(x * 0.1f, y * 0.1f, 3, 13)), a);
         }
         const float land = 158 + 4 * std::sin(x * 0.09f) + 5 * Fbm(x * 0.04f, 7, 3, 14);
         if (y > land - 1) {
             const float a = Smoothstep(land - 0.8f, land + 0.8f, y);
-            TRgb ground = Mix(Rgb(62, 60, 38), Rgb(28, 30, 20), Clamp01((y - land) / 40));
-            ground = ground * (0.8f + 0.4f * Fbm(x * 0.08f, y * 0.12f, 4, 15));
+            TRgb ground = Mix(Rgb(52, 46, 26), Rgb(20, 19, 11), Clamp01((y - land) / 36));
+            ground = ground * (0.75f + 0.5f * Fbm(x * 0.08f, y * 0.12f, 4, 15));
             // A pale winding path leads into the distance on the left.
             const float pathX = 18 + 16 * std::sin((y - 160) * 0.05f) - (y - 160) * 0.15f;
             const float path = std::exp(-std::pow((x - pathX) / (1.2f + (y - land) * 0.08f), 2.0f)) * Smoothstep(land, land + 6, y);
-            ground = Mix(ground, Rgb(116, 108, 80), 0.6f * path);
+            ground = Mix(ground, Rgb(104, 90, 60), 0.55f * path);
             col = Mix(col, ground, a);
         }
         // Dark trees on the right.
@@ -134,78 +144,91 @@ void PaintBackground(TCanvas& c) {
         if (x > 128 && y > treeTop - 1) {
             const float a = Smoothstep(treeTop - 1.0f, treeTop + 1.0f, y) * Smoothstep(128, 140, x);
             const float leaves = Fbm(x * 0.18f, y * 0.18f, 4, 17);
-            col = Mix(col, Mix(Rgb(22, 28, 18), Rgb(54, 60, 36), leaves * leaves), a);
+            col = Mix(col, Mix(Rgb(16, 19, 10), Rgb(50, 52, 28), leaves * leaves), a);
         }
         // Darken the corners like an old canvas seen in a dim room.
         const float ex = (x - 98) / 115, ey = (y - 150) / 170;
-        col = col * (1 - 0.45f * Smoothstep(0.55f, 1.15f, std::sqrt(ex * ex + ey * ey)));
+        col = col * (1 - 0.5f * Smoothstep(0.5f, 1.15f, std::sqrt(ex * ex + ey * ey)));
         return 1.0f;
     });
 }
 
 // ---- Body: neck, chest, dress and sleeves -------------------------------------------------------
 
+// How far the shoulders, collarbones and neckline sit above where a long-necked figure would have them,
+// in pixels: it keeps the neck short and sturdy.
+constexpr float kBodyLift = 12;
+
 float ShoulderY(float dx) {
     dx = std::fabs(dx);
-    return dx < 14 ? 161 : 161 + 42 * (1 - std::exp(-(dx - 14) / 45));
+    const float y = dx < 14 ? 161 : 161 + 42 * (1 - std::exp(-(dx - 14) / 45));
+    return y - kBodyLift;
 }
 float NecklineY(float dx) {
     dx = std::fabs(dx);
-    return 214 - 24 * (dx / 31) * (dx / 31) - (dx > 31 ? (dx - 31) * 6 : 0.0f);
+    return 214 - kBodyLift - 24 * (dx / 31) * (dx / 31) - (dx > 31 ? (dx - 31) * 6 : 0.0f);
 }
 
+// The neck and the bare chest as one surface, so the light runs on without a seam where they meet.
 void PaintNeckAndChest(TCanvas& c, const THead& h) {
     const float cx = h.Cx + 1;
-    // The chest between the shoulders: lit from the left, falling off to the sides.
-    c.Paint(cx - 70, 150, cx + 70, 240, TRegion::Skin, true, [&](float x, float y, TRgb& col) {
+    const float base = 176 - kBodyLift;  // where the neck has spread into the chest
+    c.Paint(cx - 70, 120, cx + 70, 240, TRegion::Skin, true, [&](float x, float y, TRgb& col) {
         const float dx = x - cx;
-        const float inside = y - ShoulderY(dx) + 2;
-        float a = SoftInside(inside, 0.8f) * (std::fabs(dx) < 14.5f + 30 * Smoothstep(156, 186, y) ? 1.0f : 0.0f);
+        const float neckW = 16.5f + 7.0f * Smoothstep(base - 22, base, y);
+        const float neck = SoftInside(neckW - std::fabs(dx), 0.8f);
+        const float chest = SoftInside(y - ShoulderY(dx) + 2, 0.8f) * SoftInside(14.5f + 34 * Smoothstep(base - 26, base + 6, y) - std::fabs(dx), 0.8f);
+        const float a = std::max(neck, chest);
         if (a <= 0) return 0.0f;
-        const float u = dx / 45;
-        float s = 0.7f - 0.22f * u - 0.18f * u * u + 0.05f * Smoothstep(225, 190, y);
-        // Collarbones: a soft ridge with a shadow under it.
+        // Across the neck the light falls off like on a cylinder; lower down the chest opens out and
+        // the same fall-off widens, blended by height so no step appears.
+        const float spread = Smoothstep(base - 24, base + 14, y);
+        const float halfW = Mix(neckW, 45.0f, spread);
+        const float u = dx / halfW;
+        float s = Mix(0.64f - 0.25f * u - 0.22f * u * u * u * u, 0.7f - 0.22f * u - 0.18f * u * u, spread);
+        // The jaw's shadow on the neck, lighter on the lit side.
+        const float shadow = Smoothstep(h.ChinY() + 11, h.ChinY() - 2, y);
+        s -= 0.26f * shadow * (1 - 0.3f * Smoothstep(0, 1, -dx / neckW));
+        // The hollow at the base of the throat and the collarbones running out from it.
+        s -= 0.05f * Gauss(dx, y - (base - 3), 3.5f, 3.5f);
         const float side = dx < 0 ? -1.0f : 1.0f;
-        const float bone = SegmentDistance(x, y, cx + side * 4, 186, cx + side * 30, 180);
-        s += 0.04f * std::exp(-bone * bone / 5.0f) - 0.025f * std::exp(-std::pow(bone - 2.5f, 2.0f) / 2.0f) * (y > 182 ? 1.0f : 0.0f);
-        col = SkinRamp(s);
+        const float bone = SegmentDistance(x, y, cx + side * 4, base - 2, cx + side * 30, base - 8);
+        s += 0.045f * std::exp(-bone * bone / 5.0f) - 0.03f * std::exp(-std::pow(bone - 2.5f, 2.0f) / 2.0f) * (y > base - 6 ? 1.0f : 0.0f);
+        col = SkinRamp(Mix(s, ValuePlanes(s, 9), 0.6f));
         return a;
     });
-    // The neck, a lit cylinder under the shadow of the jaw.
-    c.Paint(cx - 20, 120, cx + 20, 200, TRegion::Skin, true, [&](float x, float y, TRgb& col) {
-        const float hw = 15.5f + 6.0f * Smoothstep(160, 188, y);
-        const float dx = x - cx;
-        const float a = SoftInside(hw - std::fabs(dx), 0.8f) * Smoothstep(190, 172, y);
-        if (a <= 0) return 0.0f;
-        const float u = dx / hw;
-        float s = 0.64f - 0.25f * u - 0.22f * u * u * u * u;
-        const float shadow = Smoothstep(h.ChinY() + 14, h.ChinY() - 2, y);
-        s -= 0.28f * shadow * (1 - 0.3f * Smoothstep(0, 1, -u));
-        // Where the neck meets the chest it widens in a soft hollow.
-        s -= 0.05f * std::exp(-std::pow((y - 178) / 4, 2.0f)) * std::exp(-dx * dx / 20);
-        col = SkinRamp(s);
-        return a;
-    });
+}
+
+// Folds of heavy cloth as a height field: long ridges falling from the bust and a few dragging from the
+// shoulders towards the neckline, bent by slow noise.
+float DressFolds(float x, float y) {
+    const float warp = 16 * (Fbm(x * 0.03f, y * 0.02f, 3, 22) - 0.5f);
+    // Only some of the falls stand out; between them the cloth lies flatter.
+    const float fall = std::sin((x + warp) * 0.21f) * Smoothstep(0.35f, 0.7f, Fbm(x * 0.04f + 3, y * 0.015f, 2, 23));
+    const float drag = std::sin((x * 0.5f + y * 0.85f * (x < 88 ? -1.0f : 1.0f) + warp) * 0.28f) * Smoothstep(240, 200, y);
+    return 2.2f * fall * Smoothstep(196, 230, y) + 1.6f * drag;
 }
 
 void PaintDress(TCanvas& c) {
     const float cx = 88;
-    c.Paint(0, 160, kPortraitWidth, kPortraitHeight, TRegion::Dress, true, [&](float x, float y, TRgb& col) {
+    c.Paint(0, 145, kPortraitWidth, kPortraitHeight, TRegion::Dress, true, [&](float x, float y, TRgb& col) {
         const float dx = x - cx;
         const float a = SoftInside(y - ShoulderY(dx), 0.7f) * (1 - SoftInside(NecklineY(dx) - y, 0.7f));
         if (a <= 0) return 0.0f;
-        // A dark green bodice; light catches the sitter's right side and the folds.
+        // A dark green bodice; light catches the sitter's right side and the fold ridges facing it.
         const float light = Smoothstep(90, -40, dx) * 0.6f + 0.25f * Smoothstep(260, 200, y);
-        const float fold = Fbm(x * 0.07f + 0.3f * std::sin(y * 0.02f), y * 0.018f, 4, 21);
-        const float ridge = 1 - std::fabs(fold - 0.5f) * 2;
-        TRgb base = Mix(Rgb(22, 26, 18), Rgb(58, 64, 42), Clamp01(light * (0.5f + ridge)));
+        const float e = 0.6f;
+        const float fx = (DressFolds(x + e, y) - DressFolds(x - e, y)) / (2 * e);
+        const float fy = (DressFolds(x, y + e) - DressFolds(x, y - e)) / (2 * e);
+        const float facing = Clamp01(0.5f - 0.7f * fx - 0.4f * fy);
+        TRgb base = Mix(Rgb(16, 18, 10), Rgb(62, 62, 36), Clamp01(light * (0.25f + 1.3f * facing)));
         // The shoulders round over: darker at the top edge where they turn away.
-        base = base * (0.75f + 0.25f * Smoothstep(0, 8, y - ShoulderY(dx)));
+        base = base * (0.72f + 0.28f * Smoothstep(0, 8, y - ShoulderY(dx)));
         col = base;
         return a;
     });
     // A gauze chemise edge just inside the neckline, then an ochre braid along it.
-    c.Paint(cx - 45, 180, cx + 45, 225, TRegion::Dress, false, [&](float x, float y, TRgb& col) {
+    c.Paint(cx - 45, 168, cx + 45, 213, TRegion::Dress, false, [&](float x, float y, TRgb& col) {
         const float dx = x - cx;
         const float d = y - NecklineY(dx);  // > 0 below the neckline, on the dress
         if (y < ShoulderY(dx)) return 0.0f;
@@ -311,7 +334,8 @@ void PaintHand(TCanvas& c, const THand& hand, float x0, float y0, float x1, floa
         const float hy = (HandHeight(hand, x, y + e, &dummy) - HandHeight(hand, x, y - e, &dummy)) / (2 * e);
         float spec = 0;
         const float s = Lambert(std::clamp(hx, -4.0f, 4.0f), std::clamp(hy, -4.0f, 4.0f), &spec);
-        col = SkinRamp(0.08f + 0.88f * s) + Rgb(8, 2, 0) * (4 * s * (1 - s)) + Rgb(30, 28, 24) * (0.5f * spec);
+        const float lit = 0.08f + 0.88f * s;
+        col = SkinRamp(Mix(lit, ValuePlanes(lit, 8), 0.6f)) + Rgb(8, 2, 0) * (4 * s * (1 - s)) + Rgb(30, 28, 24) * (0.5f * spec);
         return cover;
     });
 }
@@ -355,7 +379,7 @@ float HairMass(const THead& h, float x, float y) {
     const float fuzz = 0.025f * (ValueNoise(std::atan2(ex, -ey) * 9, 0.5f, 91) - 0.5f);
     const float skull = SoftInside(1 - std::sqrt(ex * ex + ey * ey) + fuzz, 0.03f);
     const float fall = (y > 90 ? SoftInside(HairOuter(y) - std::fabs(dx), 0.8f) : 0.0f) *
-                       SoftInside(186 - 0.3f * std::fabs(dx) + 3 * std::sin(dx * 0.4f) - y, 2.5f);
+                       SoftInside(176 - 0.3f * std::fabs(dx) + 3 * std::sin(dx * 0.4f) + 9 * (ValueNoise(dx * 0.35f, 5, 93) - 0.5f) - y, 2.5f);
     return std::max(skull, fall);
 }
 
@@ -398,7 +422,8 @@ void PaintHairFront(TCanvas& c, const THead& h) {
         const float mass = HairMass(h, x, y);
         if (mass <= 0) return 0.0f;
         const float dx = std::fabs(x - h.Cx);
-        const float hairline = 52.5f + 10 * (dx / 27) * (dx / 27);
+        // The hairline wavers where single locks come forward; it is not a clean curve.
+        const float hairline = 52.5f + 10 * (dx / 27) * (dx / 27) + 2.2f * (ValueNoise(x * 0.45f, 3, 92) - 0.5f);
         const float inner = std::max(h.HalfWidthAt(y) - 2.8f, y > 120 ? 21.0f : 0.0f);
         const float overForehead = SoftInside(hairline - y, 1.6f);
         const float overSide = SoftInside(dx - inner, 1.3f) * Smoothstep(46, 56, y);
@@ -447,7 +472,8 @@ void PaintFace(TCanvas& c, const THead& h) {
     c.Paint(h.Cx - 45, 44, h.Cx + 45, h.ChinY() + 2, TRegion::Face, true, [&](float x, float y, TRgb& col) {
         const float hw = h.HalfWidthAt(y);
         const float dx = x - h.Cx, adx = std::fabs(dx);
-        const float a = SoftInside(hw - adx, 1.0f) * SoftInside(h.ChinY() - y, 0.9f);
+        // The outline is found on the lit side and lost into the hair on the shadow side.
+        const float a = SoftInside(hw - adx, 1.0f + 1.4f * Smoothstep(0, 20, dx)) * SoftInside(h.ChinY() - y, 0.9f);
         if (a <= 0) return 0.0f;
         const float e = 0.45f;
         const float hx = (FaceHeight(h, x + e, y) - FaceHeight(h, x - e, y)) / (2 * e);
@@ -458,6 +484,7 @@ void PaintFace(TCanvas& c, const THead& h) {
         s *= 1 - 0.22f * Gauss(adx - h.EyeDx, y - h.EyeY, 7, 4.5f);
         s *= 1 - 0.35f * Gauss(dx, y - 116.5f, 5, 1.5f);
         s = 0.1f + 0.9f * s;
+        s = Mix(s, ValuePlanes(s, 9), 0.7f);
         TRgb skin = SkinRamp(s);
         // Blood under the skin warms the half-tones; cheeks and nose tip are rosier.
         skin = skin + Rgb(10, 2, 0) * (4 * s * (1 - s));
@@ -465,6 +492,11 @@ void PaintFace(TCanvas& c, const THead& h) {
                             0.12f * Gauss(dx, y - 112, 4, 3);
         skin = Mix(skin, Rgb(198, 112, 92) * (0.55f + 0.5f * s), blush);
         skin = skin + Rgb(34, 32, 28) * (0.35f * spec);
+        // Where the form turns away from us the flesh cools to a grey green half-tone, and reflected
+        // warm light lifts the underside of the jaw.
+        const float turn = Smoothstep(0.55f, 0.98f, adx / hw);
+        skin = Mix(skin, Rgb(132, 126, 96) * (0.55f + 0.55f * s), 0.28f * turn);
+        skin = skin + Rgb(14, 6, 0) * (Smoothstep(0.6f, 0.95f, h.V(y)) * Smoothstep(0.6f, 0.3f, s));
         // Skin is never one flat colour: cool and warm patches drift across it.
         const float mottle = Fbm(x * 0.12f, y * 0.12f, 3, 81);
         skin = skin * TRgb{0.97f + 0.06f * mottle, 0.98f + 0.03f * mottle, 1.02f - 0.05f * mottle};
@@ -693,61 +725,154 @@ void PaintHead(TCanvas& c, const THead& h, bool moustache) {
 
 // ---- Brushwork -------------------------------------------------------------------------------------
 
-// Restates the clean painting as visible strokes: broad ones in the ground and dress, fine ones that
-// follow the form on skin and along the hair. The random draws never depend on what lies under a
-// stroke, so every pose gets the same strokes and only their colours change.
+// Restates the clean painting as visible strokes, laid on in layers as a painter would: broad, loose
+// strokes in the ground and the dress, then smaller ones that follow the form on skin, long thin ones
+// along the hair. Neighbouring strokes differ a little in value and temperature, so colour stays broken.
+// The random draws never depend on what lies under a stroke, so every pose gets the same strokes and only
+// their colours and directions change; that keeps the smile frames from flickering.
+TRgb BrokenColour(TRgb c, float value, float warmth) {
+    // value and warmth in -1..1
+    return c * TRgb{(1 + value) * (1 + 0.6f * warmth), (1 + value) * (1 + 0.1f * warmth), (1 + value) * (1 - 0.8f * warmth)};
+}
+
+// The direction the hair lies at a point: from the parting round the skull, then down in waves.
+float HairAngle(const THead& h, float x, float y) {
+    const float side = x < h.Cx ? -1.0f : 1.0f;
+    const float radial = std::atan2(y - 90, x - h.Cx) + side * kPi * 0.5f;
+    const float down = kPi * 0.5f - side * 0.12f + 0.28f * std::sin(y * 0.11f + side);
+    return Mix(radial, down, Smoothstep(78, 118, y));
+}
+
 void Brushwork(TCanvas& c, const THead& h) {
     const TCanvas clean = c;
     auto luma = [&](float x, float y) { return Luma(clean.Sample(x, y)); };
-    TRandom broad(1001);
-    for (int i = 0; i < 9000; ++i) {
-        const float x = broad.Range(-4, kPortraitWidth + 4), y = broad.Range(-4, kPortraitHeight + 4);
-        const float r1 = broad.Uniform(), r2 = broad.Uniform(), r3 = broad.Uniform(), r4 = broad.Uniform(), r5 = broad.Uniform();
+    auto regionAt = [&](float x, float y) {
         const int px = std::clamp(static_cast<int>(x * c.Scale()), 0, c.Width() - 1);
         const int py = std::clamp(static_cast<int>(y * c.Scale()), 0, c.Height() - 1);
-        const TRegion region = clean.RegionAt(px, py);
-        if (region != TRegion::Background && region != TRegion::Dress) continue;
-        TStroke s;
-        s.X = x;
-        s.Y = y;
-        const float wander = (ValueNoise(x * 0.04f, y * 0.04f, 51) - 0.5f) * 1.6f;
-        s.Angle = region == TRegion::Dress ? kPi * 0.5f + wander * 0.6f : kPi * 0.8f + wander;
-        s.Length = 5 + 7 * r1;
-        s.Width = 1.6f + 1.6f * r2;
-        s.Alpha = 0.3f + 0.25f * r3;
-        s.Phase = r4 * 6.283f;
-        s.Color = clean.Sample(x, y) * (0.9f + 0.2f * r5);
-        StampStroke(c, s);
+        return clean.RegionAt(px, py);
+    };
+    // Along the form: across the gradient of light measured over a few pixels, else the fallback.
+    auto formAngle = [&](float x, float y, float reach, float fallback) {
+        const float gx = luma(x + reach, y) - luma(x - reach, y), gy = luma(x, y + reach) - luma(x, y - reach);
+        return std::hypot(gx, gy) > 0.01f * reach ? std::atan2(gy, gx) + kPi * 0.5f : fallback;
+    };
+
+    // The ground and the dress: two layers on a jittered grid, broad then medium.
+    struct TLayer {
+        float Step, Len0, Len1, Wid0, Wid1, Alpha0, Alpha1;
+        std::uint64_t Seed;
+    };
+    const TLayer ground[] = {{4.0f, 10, 18, 3.6f, 5.6f, 0.6f, 0.85f, 1001}, {2.6f, 6, 12, 2.0f, 3.4f, 0.5f, 0.8f, 1002}};
+    for (const TLayer& layer : ground) {
+        TRandom rnd(layer.Seed);
+        for (float gy = -4; gy < kPortraitHeight + 4; gy += layer.Step)
+            for (float gx = -4; gx < kPortraitWidth + 4; gx += layer.Step) {
+                const float x = gx + layer.Step * rnd.Uniform(), y = gy + layer.Step * rnd.Uniform();
+                const float r1 = rnd.Uniform(), r2 = rnd.Uniform(), r3 = rnd.Uniform(), r4 = rnd.Uniform();
+                const float r5 = rnd.Uniform(), r6 = rnd.Uniform(), r7 = rnd.Uniform();
+                const TRegion region = regionAt(x, y);
+                if (region != TRegion::Background && region != TRegion::Dress) continue;
+                TStroke s;
+                s.X = x;
+                s.Y = y;
+                const float wander = (ValueNoise(x * 0.04f, y * 0.04f, 51) - 0.5f) * 1.4f;
+                if (region == TRegion::Dress) {
+                    s.Angle = formAngle(x, y, 2.0f, kPi * 0.5f + wander * 0.5f) + (r6 - 0.5f) * 0.3f;
+                } else {
+                    // Sky and land are brushed nearly level; the trees are dabbed every which way.
+                    const float trees = Smoothstep(120, 150, x) * Smoothstep(112, 135, y);
+                    s.Angle = Mix(-0.35f + wander, r6 * kPi, trees);
+                }
+                s.Length = Mix(layer.Len0, layer.Len1, r1);
+                s.Width = Mix(layer.Wid0, layer.Wid1, r2);
+                s.Alpha = Mix(layer.Alpha0, layer.Alpha1, r3);
+                s.Phase = r4 * 6.283f;
+                s.Bend = (r7 - 0.5f) * 0.25f * s.Length;
+                s.Pickup = 0.25f;
+                s.Color = BrokenColour(clean.Sample(x, y), (r5 - 0.5f) * 0.34f, (r7 - 0.5f) * 0.24f);
+                StampStroke(c, s);
+            }
     }
-    TRandom fine(2002);
-    for (int i = 0; i < 26000; ++i) {
-        const float x = fine.Range(h.Cx - 90, h.Cx + 80), y = fine.Range(28, kPortraitHeight);
-        const float r1 = fine.Uniform(), r2 = fine.Uniform(), r3 = fine.Uniform(), r4 = fine.Uniform(), r5 = fine.Uniform();
-        const int px = std::clamp(static_cast<int>(x * c.Scale()), 0, c.Width() - 1);
-        const int py = std::clamp(static_cast<int>(y * c.Scale()), 0, c.Height() - 1);
-        const TRegion region = clean.RegionAt(px, py);
-        if (region == TRegion::Background || region == TRegion::Dress) continue;
-        TStroke s;
-        s.X = x;
-        s.Y = y;
-        s.Phase = r4 * 6.283f;
-        if (region == TRegion::Hair) {
-            s.Angle = std::atan2(y - 26, x - h.Cx);
-            s.Length = 4 + 5 * r1;
-            s.Width = 0.7f + 0.6f * r2;
-            s.Alpha = 0.3f + 0.2f * r3;
-            s.Color = clean.Sample(x, y) * (0.9f + 0.22f * r5);
-        } else {
-            // Along the form: across the gradient of light, so edges of features keep their place.
-            const float gx = luma(x + 1, y) - luma(x - 1, y), gy = luma(x, y + 1) - luma(x, y - 1);
-            s.Angle = std::hypot(gx, gy) > 0.004f ? std::atan2(gy, gx) + kPi * 0.5f : r1 * kPi;
-            s.Length = 2.6f + 3.0f * r1;
-            s.Width = 1.0f + 0.8f * r2;
-            s.Alpha = 0.22f + 0.16f * r3;
-            s.Color = clean.Sample(x, y) * TRgb{0.95f + 0.1f * r5, 0.96f + 0.08f * r5, 0.97f + 0.05f * r5};
+
+    // Skin and hair: form-following strokes, a medium layer and a fine one.
+    const TLayer figure[] = {{1.6f, 4.0f, 8.0f, 1.5f, 2.5f, 0.55f, 0.8f, 2001}, {1.2f, 2.4f, 4.5f, 1.0f, 1.6f, 0.4f, 0.6f, 2002}};
+    for (const TLayer& layer : figure) {
+        TRandom rnd(layer.Seed);
+        for (float gy = 28; gy < kPortraitHeight; gy += layer.Step)
+            for (float gx = h.Cx - 90; gx < h.Cx + 80; gx += layer.Step) {
+                const float x = gx + layer.Step * rnd.Uniform(), y = gy + layer.Step * rnd.Uniform();
+                const float r1 = rnd.Uniform(), r2 = rnd.Uniform(), r3 = rnd.Uniform(), r4 = rnd.Uniform();
+                const float r5 = rnd.Uniform(), r6 = rnd.Uniform(), r7 = rnd.Uniform();
+                const TRegion region = regionAt(x, y);
+                if (region == TRegion::Background || region == TRegion::Dress) continue;
+                TStroke s;
+                s.X = x;
+                s.Y = y;
+                s.Phase = r4 * 6.283f;
+                const TRgb under = clean.Sample(x, y);
+                if (region == TRegion::Hair) {
+                    s.Angle = HairAngle(h, x, y) + (r6 - 0.5f) * 0.25f;
+                    s.Length = 2.2f * Mix(layer.Len0, layer.Len1, r1);
+                    s.Width = 0.6f * Mix(layer.Wid0, layer.Wid1, r2);
+                    s.Alpha = Mix(layer.Alpha0, layer.Alpha1, r3) + 0.15f;
+                    // A strand stops where it would run onto the face or the neck: hair only lies over
+                    // skin at its own edge, never in streaks across the cheek.
+                    for (int k = 0; k < 4; ++k) {
+                        const float ex = 0.5f * s.Length * std::cos(s.Angle), ey = 0.5f * s.Length * std::sin(s.Angle);
+                        const TRegion a = regionAt(x + ex, y + ey), b = regionAt(x - ex, y - ey);
+                        const bool onSkin = a == TRegion::Face || a == TRegion::Skin || b == TRegion::Face || b == TRegion::Skin;
+                        if (!onSkin) break;
+                        s.Length *= 0.6f;
+                    }
+                    s.Bend = (r7 - 0.5f) * 0.2f * s.Length;
+                    // Separate strands: some darker, and a few catching the light on the lit side.
+                    const float lit = Smoothstep(h.Cx + 20, h.Cx - 30, x) * Smoothstep(0.08f, 0.25f, Luma(under));
+                    TRgb col = BrokenColour(under, (r5 - 0.5f) * 0.36f, (r7 - 0.5f) * 0.2f);
+                    if (r6 < 0.16f * lit) col = Mix(col, Rgb(168, 128, 84), 0.35f + 0.3f * r5);
+                    else if (r6 > 0.86f) col = col * 0.62f;
+                    s.Color = col;
+                } else {
+                    s.Angle = formAngle(x, y, 1.2f, r1 * kPi) + (r6 - 0.5f) * 0.35f;
+                    s.Length = Mix(layer.Len0, layer.Len1, r1);
+                    s.Width = Mix(layer.Wid0, layer.Wid1, r2);
+                    s.Alpha = Mix(layer.Alpha0, layer.Alpha1, r3);
+                    s.Bend = (r7 - 0.5f) * 0.3f * s.Length;
+                    s.Pickup = 0.2f;
+                    // On a sharp edge (a lid, a lip, the hair's edge over the cheek) a long stroke would drag
+                    // one side's colour across the other, so the brush only touches there.
+                    const float l0 = Luma(under);
+                    float contrast = 0;
+                    for (const auto& [ox, oy] : {std::pair{1.5f, 0.0f}, {-1.5f, 0.0f}, {0.0f, 1.5f}, {0.0f, -1.5f}})
+                        contrast = std::max(contrast, std::fabs(luma(x + ox, y + oy) - l0));
+                    const float edge = Smoothstep(0.04f, 0.12f, contrast);
+                    s.Length *= 1 - 0.65f * edge;
+                    s.Alpha *= 1 - 0.6f * edge;
+                    // Warm strokes in the light, cooler olive ones where the form turns into shadow.
+                    const float l = Luma(under);
+                    const float warmth = (r7 - 0.5f) * 0.2f + 0.06f * Smoothstep(0.45f, 0.75f, l) - 0.07f * Smoothstep(0.5f, 0.3f, l);
+                    s.Color = BrokenColour(under, (r5 - 0.5f) * 0.18f, warmth);
+                }
+                StampStroke(c, s);
+            }
+    }
+
+    // The features keep their drawing: where the clean painting has fine detail inside the face (eyes,
+    // brows, nostrils, lips), it shows through the strokes; everywhere else the brushwork stays.
+    for (int py = 0; py < c.Height(); ++py)
+        for (int px = 0; px < c.Width(); ++px) {
+            const float x = (px + 0.5f) / c.Scale(), y = (py + 0.5f) / c.Scale();
+            if (clean.RegionAt(px, py) != TRegion::Face) continue;
+            // Not near the outline, where the hair's edge lies over the cheek and should stay soft.
+            const float inside = Smoothstep(5.0f, 9.0f, h.HalfWidthAt(y) - std::fabs(x - h.Cx));
+            if (inside <= 0) continue;
+            const TRgb here = clean.At(px, py);
+            TRgb blur;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i) blur = blur + clean.Sample(x + 1.6f * i, y + 1.6f * j);
+            const float detail = std::fabs(Luma(here) - Luma(blur * (1.0f / 9)));
+            const float keep = inside * Smoothstep(0.015f, 0.07f, detail);
+            c.Blend(px, py, here, 0.9f * keep);
         }
-        StampStroke(c, s);
-    }
 }
 
 // ---- Varnish and craquelure --------------------------------------------------------------------
