@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -43,16 +42,6 @@ struct TPortrait {
         return false;
     }
 };
-
-// Qt's glyph rasteriser needs a Qt application object, and a process may make only one: it is made on
-// first use, on the offscreen platform so no display is needed, and lives until the process ends.
-IGlyphRenderer& QtGlyphs() {
-    static std::unique_ptr<TQtPlatform> platform = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return std::make_unique<TQtPlatform>("smiralum_bench");
-    }();
-    return platform->Glyphs();
-}
 
 // The tick handler alone when nothing moves: the cost the window pays 25 times a second at rest.
 void BM_IdleTick_Timer1Timer(benchmark::State& state) {
@@ -137,8 +126,14 @@ void ButtonPaint(benchmark::State& state, IGlyphRenderer* glyphs) {
 void BM_ButtonPaint_NullGlyphs(benchmark::State& state) { ButtonPaint(state, nullptr); }
 BENCHMARK(BM_ButtonPaint_NullGlyphs);
 
-// With the glyphs the program draws on screen (Liberation Sans through Qt).
-void BM_ButtonPaint_QtGlyphs(benchmark::State& state) { ButtonPaint(state, &QtGlyphs()); }
+// With the glyphs the program draws on screen (Liberation Sans through Qt). Qt's rasteriser needs a Qt
+// application object; it lives only as long as this run (outside the timing), because one left for the
+// process's exit handlers would be torn down after Qt's own statics and crash.
+void BM_ButtonPaint_QtGlyphs(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, and none used if there is one
+    TQtPlatform qt("smiralum_bench");
+    ButtonPaint(state, &qt.Glyphs());
+}
 BENCHMARK(BM_ButtonPaint_QtGlyphs);
 
 }  // namespace
