@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -33,6 +35,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -255,6 +258,14 @@ public:
 
     void SetInputEnabled(bool enabled) { FInputEnabled = enabled; }
 
+    // The window was asked to move its frame to framePos. Until the window system has done so, mouse
+    // positions are worked out from where the window is going to be, not from where the server still
+    // has it: a window dragged by hand must not see the same pointer movement twice.
+    void ExpectMove(const QPoint& framePos) {
+        FRequestedFramePos = framePos;
+        FClientOrigin = framePos + (geometry().topLeft() - frameGeometry().topLeft());
+    }
+
     void Invalidate(const QRect& r) {
         const QRect clipped = r & rect();
         if (clipped.isEmpty()) return;
@@ -366,9 +377,22 @@ protected:
     }
 
 private:
-    static TPoint PosOf(const QMouseEvent* e) {
-        const QPoint p = e->position().toPoint();
+    TPoint PosOf(const QMouseEvent* e) const {
+        // Where windows cannot say where they are (Wayland), only the window-relative position is known.
+        const QPoint p = FPlacesItself ? e->globalPosition().toPoint() - FClientOrigin : e->position().toPoint();
         return {p.x(), p.y()};
+    }
+
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (FRequestedFramePos && pos() == *FRequestedFramePos) FRequestedFramePos.reset();
+        // Moves of the window system's own (a dialog dragged by its caption) count once ours are done.
+        if (!FRequestedFramePos) FClientOrigin = mapToGlobal(QPoint(0, 0));
+    }
+
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        if (!FRequestedFramePos) FClientOrigin = mapToGlobal(QPoint(0, 0));
     }
     static TShiftState ShiftOf(const QMouseEvent* e) { return ModifierState(e->modifiers()) | ButtonState(e->buttons()); }
 
@@ -384,6 +408,9 @@ private:
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
     bool FInputEnabled = true;
     int FDepth = 0;              // nesting of this widget's event() calls
+    const bool FPlacesItself = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    std::optional<QPoint> FRequestedFramePos;  // a move we asked for and the window system has not made yet
+    QPoint FClientOrigin;        // screen position of the client area's top-left corner
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -437,7 +464,9 @@ public:
     }
 
     void MoveTo(TPoint screenPos) override {
-        if (FWidget) FWidget->move(screenPos.X, screenPos.Y);
+        if (!FWidget) return;
+        FWidget->ExpectMove({screenPos.X, screenPos.Y});
+        FWidget->move(screenPos.X, screenPos.Y);
     }
 
     TPoint Position() const override {

@@ -3,26 +3,24 @@ set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display and exports DISPLAY; it is stopped when the script ends.
+# Starts Xvfb on a display number it picks itself and exports DISPLAY; it stops when the script ends.
 start_display() {
   command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
   command -v xdotool >/dev/null || fail "xdotool is missing (Debian package xdotool)"
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 100); do
-      xdotool getmouselocation >/dev/null 2>&1 && break
-      sleep 0.05
-    done
-    xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on :$n"
-    # Only the test's own shell cleans up, never a subshell that inherited the trap.
-    trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; } || true' EXIT
-    return 0
+  local numberFile
+  numberFile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  # Only the test's own shell cleans up, never a subshell that inherited the trap.
+  trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; } || true' EXIT
+  for _ in $(seq 1 200); do
+    [ -s "$numberFile" ] && break
+    sleep 0.05
   done
-  fail "no free display number"
+  [ -s "$numberFile" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(tr -d '[:space:]' <"$numberFile")"
+  rm -f "$numberFile"
+  xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
 # Prints the id of the visible window with exactly this name, waiting up to 10 s.
