@@ -149,7 +149,9 @@ TEST(ArtAssets, LaughingFramesRedrawTheHeadButKeepTheirEdge) {
         for (int y = 0; y < kFaceHeight; ++y)
             for (int x = 0; x < kFaceWidth; ++x) {
                 const bool edge = x < kBand || y < kBand || x >= kFaceWidth - kBand || y >= kFaceHeight - kBand;
-                if (edge) ASSERT_EQ(frame.Indices[y * kFaceWidth + x], calm.Indices[y * kFaceWidth + x]) << "at " << x << "," << y;
+                if (edge) {
+                    ASSERT_EQ(frame.Indices[y * kFaceWidth + x], calm.Indices[y * kFaceWidth + x]) << "at " << x << "," << y;
+                }
             }
         EXPECT_GT(Changed(frame, calm, kMouth[0], kMouth[1], kMouth[2], kMouth[3]), 150);
         // Each frame laughs more than the one before it.
@@ -210,10 +212,15 @@ TEST(ArtAssets, DedicationIsFramedOnSilver) {
         for (int x = 0; x < 40; ++x) {
             const TColor c = ColorOf(s.At(x, y));
             const bool inFrame = x >= kLeft && x <= kRight && y >= kTop && y <= kBottom;
-            if (!inFrame) EXPECT_EQ(c, clSilver) << "ground at " << x << "," << y;
-            else if (y == kTop) EXPECT_EQ(c, clBlack) << "top edge at " << x;
-            else if (y == kBottom) EXPECT_EQ(c, RGB(64, 64, 64)) << "bottom edge at " << x;
-            else if (x == kLeft || x == kRight) EXPECT_EQ(c, clGray) << "side edge at " << y;
+            if (!inFrame) {
+                EXPECT_EQ(c, clSilver) << "ground at " << x << "," << y;
+            } else if (y == kTop) {
+                EXPECT_EQ(c, clBlack) << "top edge at " << x;
+            } else if (y == kBottom) {
+                EXPECT_EQ(c, RGB(64, 64, 64)) << "bottom edge at " << x;
+            } else if (x == kLeft || x == kRight) {
+                EXPECT_EQ(c, clGray) << "side edge at " << y;
+            }
         }
     // Inside the frame there is a picture, not a flat fill.
     std::set<TColor> inside;
