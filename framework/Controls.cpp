@@ -386,13 +386,7 @@ void TWinControl::CMFocusChanged(TMessage& message) { Broadcast(message); }
 
 void TWinControl::CMFontChanged(TMessage& message) {
     TControl::CMFontChanged(message);
-    for (TControl* c : FControls) {
-        if (c->ParentFont()) {
-            // The child follows its parent's font; its own OnChange must not clear ParentFont.
-            c->SetParentFont(false);
-            c->SetParentFont(true);
-        }
-    }
+    for (TControl* c : FControls) c->ParentFontChanged();
 }
 
 // ---- Painting controls ----------------------------------------------------------------------------

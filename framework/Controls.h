@@ -157,6 +157,9 @@ public:
     void HandleMouseMove(TShiftState shift, TPoint pos);
     void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint pos);
 
+    // The parent's font changed: a control with ParentFont takes it over.
+    void ParentFontChanged();
+
     // Paints the control into its form's backing surface (called by the form's repaint).
     virtual void PaintControl(const TRegion& formClip) { (void)formClip; }
 
@@ -169,8 +172,6 @@ protected:
     virtual void CMDialogChar(TMessage& message);
     virtual void CMFocusChanged(TMessage& message);
     virtual void CNCommand(TMessage& message);
-    // The font that a control with ParentFont takes from its parent.
-    void ParentFontChanged();
     void ParentColorChanged();
     // Stores the bounds without asking for any repaint (a form moving on the screen repaints nothing).
     void SetBoundsQuietly(int left, int top, int width, int height) {

@@ -256,6 +256,22 @@ TEST_F(TFrameworkTest, ClosingTheMainFormEndsRunAndAnExceptionInAHandlerIsReport
     EXPECT_EQ(Platform.Errors(), (std::vector<std::string>{"smiralum: boom"}));
 }
 
+TEST_F(TFrameworkTest, ControlsFollowTheirFormsFontUntilTheirOwnIsChanged) {
+    TProbeForm* form;
+    App.CreateForm(form);
+    auto* follower = form->AddControl<TLabel>("Follower", 0, 60, 50, 14);
+    auto* own = form->AddControl<TLabel>("Own", 0, 80, 50, 14);
+    own->Font().SetHeight(-11);
+    form->Font().SetColor(clRed);
+    form->Font().SetName("Arial CE");
+    EXPECT_TRUE(follower->ParentFont());
+    EXPECT_EQ(follower->Font().Color(), clRed);
+    EXPECT_EQ(follower->Font().Name(), "Arial CE");
+    EXPECT_FALSE(own->ParentFont());
+    EXPECT_EQ(own->Font().Color(), clWindowText);
+    EXPECT_EQ(own->Font().Height(), -11);
+}
+
 TEST(Accelerators, MatchTheCharacterAfterTheFirstSingleAmpersandIgnoringCase) {
     struct Case {
         char32_t Ch;
