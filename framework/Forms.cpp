@@ -254,10 +254,13 @@ void TCustomForm::PaintRegion(const TRect& r) {
     TRegion own(area);
     for (TControl* c : Controls())
         if (c->Visible() && (c->IsWindowed() || c->ControlStyle().Contains(csOpaque))) own.Subtract(c->BoundsRect());
-    for (const TRect& rect : own.Rects()) raster::FillRect(FBacking.View(), rect, rect, Color());
-    FCanvas.BeginPaint(own);
-    Guarded([this] { Paint(); });
-    FCanvas.EndPaint();
+    // A repaint that only concerns windowed controls (a button) is theirs alone, as with child windows.
+    if (!own.IsEmpty()) {
+        for (const TRect& rect : own.Rects()) raster::FillRect(FBacking.View(), rect, rect, Color());
+        FCanvas.BeginPaint(own);
+        Guarded([this] { Paint(); });
+        FCanvas.EndPaint();
+    }
 
     // Graphic controls in creation order (a later one paints over an earlier one), then windowed ones.
     for (int pass = 0; pass < 2; ++pass) {

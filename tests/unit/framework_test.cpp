@@ -139,6 +139,22 @@ TEST_F(TFrameworkTest, PaintingErasesAroundOpaqueControlsAndDrawsControlsOnTop) 
     EXPECT_EQ(peer->Presented, (TRect{10, 10, 30, 30}));
 }
 
+TEST_F(TFrameworkTest, TheFormPaintsOnlyWhenARepaintTouchesItsOwnSurface) {
+    TProbeForm* form;
+    App.CreateForm(form);
+    int paints = 0;
+    form->OnPaint = [&](TObject*) { ++paints; };
+    form->Show();
+    Platform.FlushPaints();
+    paints = 0;
+    form->First->Invalidate();  // a windowed control repaints itself alone
+    Platform.FlushPaints();
+    EXPECT_EQ(paints, 0);
+    form->InvalidateRect({0, 0, 5, 5});
+    Platform.FlushPaints();
+    EXPECT_EQ(paints, 1);
+}
+
 TEST_F(TFrameworkTest, MouseGoesToTheControlUnderThePointerOrToTheFormBackground) {
     TProbeForm* form;
     App.CreateForm(form);
