@@ -252,11 +252,24 @@ struct TSleeve {
 const TSleeve kSleeves[] = {{-6, 246, 62, 268, 15.5f}, {203, 250, 141, 277, 15.5f}};
 
 void PaintSleeves(TCanvas& c) {
-    // The lap between the arms sinks into shadow behind the hands.
-    c.Paint(30, 236, 170, kPortraitHeight, TRegion::Dress, true, [](float x, float y, TRgb& col) {
+    // The lap between the arms sinks into shadow behind the hands. Where the bodice meets it the cloth
+    // gathers into folds that sag towards the middle, so the shadow starts along a ragged line and the
+    // lit ridges run on down into the lap instead of stopping at a level edge.
+    c.Paint(20, 222, 180, kPortraitHeight, TRegion::Dress, true, [](float x, float y, TRgb& col) {
+        const float dx = x - 96;
+        const float edge = 236 + 5 * std::sin(x * 0.13f + 1.3f) + 7 * (Fbm(x * 0.06f, 2, 3, 33) - 0.5f) + 0.0025f * dx * dx;
+        const float shade = Smoothstep(edge - 9, edge + 12, y);
+        if (shade <= 0) return 0.0f;
+        // Folds fan out from under the hands towards the knees, bent by slow noise.
+        const float warp = 10 * (Fbm(x * 0.04f, y * 0.03f, 3, 34) - 0.5f);
+        const float fan = (x - 100 + warp) / (1 + 0.02f * std::max(0.0f, 300 - y));
+        const float ridge = std::pow(0.5f + 0.5f * std::sin(fan * 0.55f), 2.0f);
         const float fold = Fbm(x * 0.05f, y * 0.05f, 3, 31);
-        col = Mix(Rgb(20, 22, 15), Rgb(46, 44, 30), fold * Smoothstep(300, 250, y));
-        return Smoothstep(236, 246, y);
+        TRgb lap = Mix(Rgb(18, 20, 13), Rgb(48, 47, 30), Clamp01(fold * Smoothstep(300, 250, y) + 0.35f * ridge * Smoothstep(300, 246, y)));
+        // Nearer the light the lap keeps a little of the bodice's green.
+        lap = Mix(lap, col, 0.35f * Smoothstep(edge + 12, edge - 4, y) * (0.5f + 0.5f * ridge));
+        col = lap;
+        return 0.92f * shade;
     });
     for (const TSleeve& s : kSleeves) {
         const float len = std::hypot(s.Bx - s.Ax, s.By - s.Ay);
@@ -302,7 +315,8 @@ struct THand {
     std::vector<TBone> Bones;
 };
 
-// Height and coverage of a hand at a point: the union of its rounded parts.
+// Height and coverage of a hand at a point: the union of its rounded parts. Each finger segment swells
+// a little at its root, so knuckles and the joints of the fingers read as bumps rather than a smooth tube.
 float HandHeight(const THand& hand, float x, float y, float* cover) {
     float best = -1, cov = 0;
     {
@@ -310,15 +324,21 @@ float HandHeight(const THand& hand, float x, float y, float* cover) {
         const float c = std::cos(p.Angle), s = std::sin(p.Angle);
         const float qx = ((x - p.X) * c + (y - p.Y) * s) / p.Rx, qy = (-(x - p.X) * s + (y - p.Y) * c) / p.Ry;
         const float r = std::sqrt(qx * qx + qy * qy);
-        cov = std::max(cov, Smoothstep(1.0f + 0.6f / p.Ry, 1.0f - 0.6f / p.Ry, r));
-        if (r < 1) best = std::max(best, 4.0f + 5.0f * std::sqrt(1 - r * r));
+        cov = std::max(cov, Smoothstep(1.0f + 0.9f / p.Ry, 1.0f - 0.9f / p.Ry, r));
+        // The back of the hand is a low dome, flatter on top than a half ellipsoid.
+        if (r < 1) best = std::max(best, 4.0f + 4.6f * std::pow(1 - r * r, 0.35f));
     }
     for (const TBone& b : hand.Bones) {
         float t = 0;
         const float d = SegmentDistance(x, y, b.Ax, b.Ay, b.Bx, b.By, &t);
-        const float r = Mix(b.Ra, b.Rb, t);
-        cov = std::max(cov, Smoothstep(r + 0.55f, r - 0.55f, d));
-        if (d < r) best = std::max(best, 6.0f + 1.3f * std::sqrt(r * r - d * d));
+        // Only the slim finger and thumb segments have joints worth showing; the wrists stay smooth.
+        const float joint = b.Ra < 4 ? std::exp(-t * t / 0.03f) : 0.0f;
+        const float r = Mix(b.Ra, b.Rb, t) * (1 + 0.08f * joint);
+        cov = std::max(cov, Smoothstep(r + 0.8f, r - 0.6f, d));
+        // The wrist is a broad, low form that flows into the back of the hand without a ridge.
+        const float rise = b.Ra < 4 ? 6.0f + 1.3f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.45f * joint
+                                    : 3.4f + 0.7f * std::sqrt(std::max(0.0f, r * r - d * d));
+        if (d < r) best = std::max(best, rise);
     }
     *cover = cov;
     return std::max(best, 3.5f);
@@ -328,16 +348,51 @@ void PaintHand(TCanvas& c, const THand& hand, float x0, float y0, float x1, floa
     c.Paint(x0, y0, x1, y1, TRegion::Hands, true, [&](float x, float y, TRgb& col) {
         float cover = 0, dummy = 0;
         const float e = 0.4f;
-        HandHeight(hand, x, y, &cover);
+        const float z = HandHeight(hand, x, y, &cover);
         if (cover <= 0) return 0.0f;
         const float hx = (HandHeight(hand, x + e, y, &dummy) - HandHeight(hand, x - e, y, &dummy)) / (2 * e);
         const float hy = (HandHeight(hand, x, y + e, &dummy) - HandHeight(hand, x, y - e, &dummy)) / (2 * e);
         float spec = 0;
-        const float s = Lambert(std::clamp(hx, -4.0f, 4.0f), std::clamp(hy, -4.0f, 4.0f), &spec);
-        const float lit = 0.08f + 0.88f * s;
-        col = SkinRamp(Mix(lit, ValuePlanes(lit, 8), 0.6f)) + Rgb(8, 2, 0) * (4 * s * (1 - s)) + Rgb(30, 28, 24) * (0.5f * spec);
+        const float s = Lambert(std::clamp(hx, -3.0f, 3.0f), std::clamp(hy, -3.0f, 3.0f), &spec);
+        // Where a finger dips below its neighbours (the clefts between fingers, under an overlapping one)
+        // little light reaches: compare the height with its surroundings.
+        float around = 0;
+        for (int k = 0; k < 8; ++k) {
+            const float ang = k * kPi / 4;
+            around += HandHeight(hand, x + 1.6f * std::cos(ang), y + 1.6f * std::sin(ang), &dummy);
+        }
+        const float cavity = Clamp01((around / 8 - z) / 3.0f);
+        // The top planes catch the window light; the sides turn away into a warm half-shadow, and the
+        // undersides pick up light thrown back from the warm sleeves and the lap.
+        const float lit = Clamp01(-0.06f + 0.98f * s - 0.25f * cavity);
+        TRgb skin = SkinRamp(Mix(lit, ValuePlanes(lit, 6), 0.35f));
+        skin = skin + Rgb(14, 4, 0) * (4 * lit * (1 - lit));
+        const TVec3 n = Normalize({-hx, -hy, 1.0f});
+        const float reflected = Clamp01(n.Y * 1.4f) * Smoothstep(0.6f, 0.25f, lit);
+        skin = skin + Rgb(46, 20, 6) * (0.7f * reflected);
+        // Knuckles and finger tips are a little rosier than the back of the hand.
+        skin = Mix(skin, Rgb(170, 96, 70) * (0.5f + 0.6f * lit), 0.3f * Clamp01(cavity * 3) * (1 - 0.5f * cavity));
+        skin = skin + Rgb(26, 24, 20) * (0.3f * spec);
+        // At the silhouette the form turns away and the colour sinks into the surrounding dark, so the
+        // edge is lost rather than drawn.
+        col = Mix(skin * 0.8f, skin, Smoothstep(0.2f, 0.9f, cover));
         return cover;
     });
+}
+
+// A soft shadow of a hand cast down and to the right, blurred by sampling its coverage over a small disc.
+float HandShadow(const THand& hand, float x, float y, float ox, float oy, float blur) {
+    float sum = 0;
+    int n = 0;
+    for (int j = -2; j <= 2; ++j)
+        for (int i = -2; i <= 2; ++i) {
+            if (i * i + j * j > 5) continue;
+            float cover = 0;
+            HandHeight(hand, x - ox + blur * 0.5f * i, y - oy + blur * 0.5f * j, &cover);
+            sum += cover;
+            ++n;
+        }
+    return sum / static_cast<float>(n);
 }
 
 void PaintHands(TCanvas& c) {
@@ -356,13 +411,17 @@ void PaintHands(TCanvas& c) {
                       {90, 275, 99.5f, 277.5f, 2.5f, 2.3f}, {99.5f, 277.5f, 103.5f, 281, 2.3f, 1.9f},
                       {72, 262, 84, 258.5f, 3.3f, 2.8f}, {84, 258.5f, 92.5f, 258.5f, 2.8f, 2.4f},
                       {60, 267, 72, 268, 7.5f, 7.5f}}};
+    // Both hands throw a soft shadow on the dress below them.
+    c.Paint(48, 250, 156, 300, TRegion::Dress, false, [&](float x, float y, TRgb& col) {
+        const float a = std::max(HandShadow(under, x, y, 2.5f, 3.5f, 3.0f), HandShadow(over, x, y, 2.5f, 3.5f, 3.0f));
+        col = col * 0.45f;
+        return 0.7f * a;
+    });
     PaintHand(c, under, 88, 255, 150, 296);
-    // The upper hand's shadow on the lower one and on the lap.
+    // The upper hand's shadow on the lower one, softer and warmer than on the cloth.
     c.Paint(60, 250, 125, 296, TRegion::Hands, false, [&](float x, float y, TRgb& col) {
-        float cover = 0;
-        HandHeight(over, x - 2.2f, y - 2.6f, &cover);
-        col = Rgb(30, 20, 14);
-        return 0.45f * cover;
+        col = col * TRgb{0.55f, 0.45f, 0.4f};
+        return 0.6f * HandShadow(over, x, y, 1.8f, 2.4f, 2.0f);
     });
     PaintHand(c, over, 50, 250, 118, 292);
 }
@@ -480,18 +539,31 @@ void PaintFace(TCanvas& c, const THead& h) {
         const float hy = (FaceHeight(h, x, y + e) - FaceHeight(h, x, y - e)) / (2 * e);
         float spec = 0;
         float s = Lambert(std::clamp(hx, -5.0f, 5.0f), std::clamp(hy, -5.0f, 5.0f), &spec);
-        // The sockets and the underside of the nose take less light than their slope says.
-        s *= 1 - 0.22f * Gauss(adx - h.EyeDx, y - h.EyeY, 7, 4.5f);
-        s *= 1 - 0.35f * Gauss(dx, y - 116.5f, 5, 1.5f);
+        // The sockets and the underside of the nose take less light than their slope says; the shadow
+        // under the nose is a soft smudge that fades into the upper lip, not a cut. The sitter's right
+        // socket, nearer the light, is a touch shallower than the other.
+        s *= 1 - (dx < 0 ? 0.13f : 0.16f) * Gauss(adx - h.EyeDx, y - h.EyeY, 8, 5.5f);
+        s *= 1 - 0.17f * Gauss(dx + 0.6f, y - 117, 5.5f, 2.4f);
+        // Light thrown up from the lip fills the underside of the nose, so its shadow keeps a soft edge.
+        const float facingDown = Clamp01(-hy * 0.35f);
+        s += 0.2f * facingDown * Gauss(dx + 0.8f, y - 114.5f, 6, 3);
         s = 0.1f + 0.9f * s;
-        s = Mix(s, ValuePlanes(s, 9), 0.7f);
+        s = Mix(s, ValuePlanes(s, 9), 0.5f);
         TRgb skin = SkinRamp(s);
         // Blood under the skin warms the half-tones; cheeks and nose tip are rosier.
         skin = skin + Rgb(10, 2, 0) * (4 * s * (1 - s));
-        const float blush = (0.16f + 0.3f * h.L) * Gauss(adx - 20, y - (110 - 4 * h.L), 9, 8) +
+        const float blush = (dx < 0 ? 1.1f : 0.9f) * (0.16f + 0.3f * h.L) * Gauss(adx - 20, y - (110 - 4 * h.L), 9, 8) +
                             0.12f * Gauss(dx, y - 112, 4, 3);
         skin = Mix(skin, Rgb(198, 112, 92) * (0.55f + 0.5f * s), blush);
+        // The skin round the mouth is warmer, the temples and the jaw cooler, where the flesh is thinner
+        // over bone or further from the light.
+        skin = Mix(skin, Rgb(190, 120, 96) * (0.6f + 0.45f * s), 0.1f * Gauss(dx, y - (h.MouthY + 1), 13 + 6 * h.L, 7));
+        const float temple = Gauss(adx - 25, y - 76, 8, 10);
+        const float jaw = Smoothstep(0.45f, 0.85f, h.V(y)) * Smoothstep(0.35f, 0.85f, adx / hw);
+        skin = Mix(skin, Rgb(150, 146, 118) * (0.6f + 0.5f * s), 0.22f * temple + 0.18f * jaw);
         skin = skin + Rgb(34, 32, 28) * (0.35f * spec);
+        // A small gleam on the tip of the nose, on the side towards the light.
+        skin = skin + Rgb(38, 34, 28) * (0.4f * Gauss(dx + 1.3f, y - 110.2f, 1.5f, 1.3f));
         // Where the form turns away from us the flesh cools to a grey green half-tone, and reflected
         // warm light lifts the underside of the jaw.
         const float turn = Smoothstep(0.55f, 0.98f, adx / hw);
@@ -635,7 +707,7 @@ void PaintMouth(TCanvas& c, const THead& h) {
             const float f = Clamp01((y - bottom) / std::max(lowerT, 0.1f));
             TRgb lip = Rgb(168, 100, 86) * (0.85f + 0.2f * std::sin(f * kPi)) * (1 - 0.2f * at);
             // A moist gleam on the lower lip, left of centre where the light falls.
-            lip = lip + Rgb(40, 32, 28) * (0.6f * Gauss(x - (h.Cx - 3), y - (bottom + lowerT * 0.4f), 2.5f, 0.9f));
+            lip = lip + Rgb(48, 40, 34) * (0.85f * Gauss(x - (h.Cx - 3), y - (bottom + lowerT * 0.4f), 2.6f, 0.9f));
             lip = lip * (1 - 0.35f * Smoothstep(0.35f, 1.0f, f));
             col = lip;
             alpha = inLower * Smoothstep(1.1f, 0.85f, at);
