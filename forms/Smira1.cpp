@@ -45,13 +45,12 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Label3->OnClick = Handler(&TSmiraForm::Label3Click);
 
     TImage** holders[] = {&Image1, &Image2, &Image3, &Image4, &Image5, &Image6};
-    const char* holderNames[] = {"Image1", "Image2", "Image3", "Image4", "Image5", "Image6"};
-    const char* frameResources[] = {"SMILE1", "SMILE2", "SMILE3", "SMILE4", "SMILE5", "SMILE6"};
-    for (int i = 0; i < 6; ++i) {
-        TImage* holder = AddControl<TImage>(holderNames[i], 432, -14, 100, 191);
+    for (int frame = 1; frame <= 6; ++frame) {
+        const std::string n = std::to_string(frame);
+        TImage* holder = AddControl<TImage>(("Image" + n).c_str(), 432, -14, 100, 191);
         holder->SetVisible(false);
-        holder->Picture().LoadFromResourceName(frameResources[i]);
-        *holders[i] = holder;
+        holder->Picture().LoadFromResourceName("SMILE" + n);
+        *holders[frame - 1] = holder;
     }
 
     Label1 = AddControl<TLabel>("Label1", 208, 288, 45, 14);
@@ -150,10 +149,14 @@ void TSmiraForm::SmileStep() {
     }
 }
 
+TImage* TSmiraForm::FrameHolder(int frame) const {
+    TImage* const holders[] = {Image1, Image2, Image3, Image4, Image5, Image6};
+    return holders[frame - 1];
+}
+
 void TSmiraForm::PaintBox1Paint(TObject*) {
-    TImage* holders[] = {Image1, Image2, Image3, Image4, Image5, Image6};
-    if (FFrame < 1 || FFrame > 6) return;
-    TBitmap& frame = holders[FFrame - 1]->Picture().Bitmap();
+    if (FFrame < 1 || FFrame > 6) return;  // 0 before the window is first shown: the portrait itself shows
+    TBitmap& frame = FrameHolder(FFrame)->Picture().Bitmap();
     PaintBox1->Canvas().CopyRect(FrameRect, frame.Canvas(), FrameRect);
 }
 

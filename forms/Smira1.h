@@ -60,6 +60,8 @@ public:
 
 private:
     void SmileStep();
+    // The holder of smile frame 1..6.
+    TImage* FrameHolder(int frame) const;
 
     std::uint8_t FFrame = 0;        // smile frame on show (1..6); 0 until the window is first shown
     bool FBackward = false;         // the smile runs from frame 6 back towards frame 1

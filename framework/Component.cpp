@@ -8,9 +8,3 @@ TComponent::~TComponent() { DestroyComponents(); }
 void TComponent::DestroyComponents() {
     while (!FComponents.empty()) FComponents.pop_back();
 }
-
-TComponent* TComponent::FindComponent(const std::string& name) const {
-    for (const auto& c : FComponents)
-        if (c->Name() == name) return c.get();
-    return nullptr;
-}

@@ -19,14 +19,11 @@ public:
 
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Component(int index) const { return FComponents[index].get(); }
-    TComponent* FindComponent(const std::string& name) const;
-    bool Designing() const { return FDesigning; }
     // While a form's layout is being built its components are loading: settings that depend on each
     // other (a label sized to its text and font) wait for Loaded.
     bool Loading() const { return FLoading; }
     void SetLoading(bool loading) { FLoading = loading; }
     virtual void Loaded() {}
-    void SetDesigning(bool designing) { FDesigning = designing; }
 
     // Creates a component owned by this one; the owner destroys it, last created first.
     template <typename T, typename... Args>
@@ -45,7 +42,6 @@ protected:
 private:
     TComponent* FOwner;
     std::string FName;
-    bool FDesigning = false;
     bool FLoading = false;
     std::vector<std::unique_ptr<TComponent>> FComponents;
 };

@@ -18,15 +18,10 @@ TDrawTarget TControlCanvas::Target() {
         t.Clip = *FPaintClip;
         return t;
     }
-    if (&FControl == form) {
-        t.Clip = form->FormClip();
-    } else {
-        t.Clip = TRegion(Bounds(t.Origin.X, t.Origin.Y, FControl.Width(), FControl.Height()));
-        // Windowed controls lie above the form's own surface, so graphic controls never draw over them.
-        if (!FControl.IsWindowed())
-            for (TControl* c : form->Controls())
-                if (c->IsWindowed() && c->Visible()) t.Clip.Subtract(c->BoundsRect());
-    }
+    const bool ownSurface = &FControl == form || !FControl.IsWindowed();
+    t.Clip = TRegion(&FControl == form ? t.View.Rect()
+                                       : Bounds(t.Origin.X, t.Origin.Y, FControl.Width(), FControl.Height()));
+    if (ownSurface) form->ExcludeWindowedControls(t.Clip);
     t.Clip.Intersect(t.View.Rect());
     return t;
 }

@@ -106,8 +106,7 @@ void TCustomForm::Show() {
         }
     }
     FPeer->MoveTo({Left(), Top()});
-    SetVisible(true);
-    PaintRegion({0, 0, FClientWidth, FClientHeight});
+    SetVisible(true);  // invalidates the whole client area: the window's first paint comes from there
     FPeer->Show();
     FPeer->Activate();
     const TRect m = FPeer->FrameMargins();
@@ -236,11 +235,9 @@ void TCustomForm::PresentRect(const TRect& r) {
     if (FPeer && Visible() && !area.IsEmpty()) FPeer->Present(area);
 }
 
-TRegion TCustomForm::FormClip() const {
-    TRegion clip(TRect{0, 0, FClientWidth, FClientHeight});
+void TCustomForm::ExcludeWindowedControls(TRegion& region) const {
     for (TControl* c : Controls())
-        if (c->IsWindowed() && c->Visible()) clip.Subtract(c->BoundsRect());
-    return clip;
+        if (c->IsWindowed() && c->Visible()) region.Subtract(c->BoundsRect());
 }
 
 void TCustomForm::Paint() {
@@ -252,8 +249,9 @@ void TCustomForm::PaintRegion(const TRect& r) {
     if (area.IsEmpty()) return;
     // The form's own surface: everything not covered by a windowed or an opaque control.
     TRegion own(area);
+    ExcludeWindowedControls(own);
     for (TControl* c : Controls())
-        if (c->Visible() && (c->IsWindowed() || c->ControlStyle().Contains(csOpaque))) own.Subtract(c->BoundsRect());
+        if (c->Visible() && c->ControlStyle().Contains(csOpaque)) own.Subtract(c->BoundsRect());
     // A repaint that only concerns windowed controls (a button) is theirs alone, as with child windows.
     if (!own.IsEmpty()) {
         for (const TRect& rect : own.Rects()) raster::FillRect(FBacking.View(), rect, rect, Color());
@@ -268,9 +266,7 @@ void TCustomForm::PaintRegion(const TRect& r) {
         for (TControl* c : Controls()) {
             if (!c->Visible() || c->IsWindowed() != windowed) continue;
             TRegion clip(area.Intersect(c->BoundsRect()));
-            if (!windowed)
-                for (TControl* w : Controls())
-                    if (w->IsWindowed() && w->Visible()) clip.Subtract(w->BoundsRect());
+            if (!windowed) ExcludeWindowedControls(clip);
             if (!clip.IsEmpty()) c->PaintControl(clip);
         }
     }

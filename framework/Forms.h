@@ -96,8 +96,9 @@ public:
     void PaintRegion(const TRect& r);
     // The control under a client point that takes mouse input there, or the form itself.
     TControl* ControlAtPos(TPoint pos);
-    // The region of the client area not covered by windowed controls (where the form's canvas may draw).
-    TRegion FormClip() const;
+    // Takes the visible windowed controls out of region: they lie above the form's own surface, so the
+    // form and its graphic controls never draw over them.
+    void ExcludeWindowedControls(TRegion& region) const;
     void Activate(bool notify);
     void Deactivate();
     // Input from the window, also used by tests to drive a form exactly as the backend does.

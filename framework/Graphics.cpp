@@ -175,26 +175,11 @@ void TCanvas::StretchDraw(const TRect& dest, TBitmap& bitmap) {
                bitmap.Width(), bitmap.Height(), SRCCOPY);
 }
 
-void TCanvas::TextOut(int x, int y, std::string_view text) {
-    const TSize extent = TextExtent(text);
-    if (FBrush.Style != bsClear) FillRect(Bounds(x, y, extent.cx, extent.cy));
-    TRect r = Bounds(x, y, extent.cx, extent.cy);
-    ::DrawTextA(Handle(), text, static_cast<int>(text.size()), r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-}
-
 TSize TCanvas::TextExtent(std::string_view text) { return {TextWidth(text), TextHeight(text)}; }
 
 int TCanvas::TextWidth(std::string_view text) { return Glyphs().TextWidth(FFont.Spec(), text); }
 
 int TCanvas::TextHeight(std::string_view) { return Glyphs().Metrics(FFont.Spec()).Height(); }
-
-TColor TCanvas::Pixel(int x, int y) {
-    TDrawTarget t = Target();
-    const int sx = x + t.Origin.X;
-    const int sy = y + t.Origin.Y;
-    if (!t.View.Rect().Contains(sx, sy)) return clBlack;
-    return ColorOf(t.View.At(sx, sy));
-}
 
 // ---- GDI-style calls ------------------------------------------------------------------------------
 

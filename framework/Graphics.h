@@ -114,13 +114,10 @@ public:
     // Copies source's rectangle to dest, stretching if the sizes differ.
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
     void StretchDraw(const TRect& dest, TBitmap& bitmap);
-    // Single-line text with the brush as background unless the brush is clear.
-    void TextOut(int x, int y, std::string_view text);
     TSize TextExtent(std::string_view text);
     int TextWidth(std::string_view text);
     // The height of one line in the current font, whatever the characters.
     int TextHeight(std::string_view text);
-    TColor Pixel(int x, int y);
 
     int StretchBltMode() const { return FStretchBltMode; }
     void SetStretchBltMode(int mode) { FStretchBltMode = mode; }

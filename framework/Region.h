@@ -49,12 +49,6 @@ public:
         FRects.swap(out);
     }
 
-    TRegion Offset(int dx, int dy) const {
-        TRegion o;
-        for (const TRect& r : FRects) o.FRects.push_back(r.Offset(dx, dy));
-        return o;
-    }
-
 private:
     std::vector<TRect> FRects;
 };

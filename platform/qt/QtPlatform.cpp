@@ -68,6 +68,9 @@ TShiftState ButtonState(Qt::MouseButtons b) {
     return s;
 }
 
+// Wayland does not let a window place itself or tell where it is on the screen.
+bool WindowsPlaceThemselves() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
     switch (b) {
     case Qt::LeftButton: out = TMouseButton::mbLeft; return true;
@@ -385,7 +388,9 @@ private:
 
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
-        if (FRequestedFramePos && pos() == *FRequestedFramePos) FRequestedFramePos.reset();
+        // Outside a drag the window system has the last word (it may also have kept the window on screen).
+        if (FRequestedFramePos && (pos() == *FRequestedFramePos || QGuiApplication::mouseButtons() == Qt::NoButton))
+            FRequestedFramePos.reset();
         // Moves of the window system's own (a dialog dragged by its caption) count once ours are done.
         if (!FRequestedFramePos) FClientOrigin = mapToGlobal(QPoint(0, 0));
     }
@@ -408,7 +413,7 @@ private:
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
     bool FInputEnabled = true;
     int FDepth = 0;              // nesting of this widget's event() calls
-    const bool FPlacesItself = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool FPlacesItself = WindowsPlaceThemselves();
     std::optional<QPoint> FRequestedFramePos;  // a move we asked for and the window system has not made yet
     QPoint FClientOrigin;        // screen position of the client area's top-left corner
 };
@@ -510,7 +515,7 @@ public:
         if (FWidget && !region.IsEmpty()) FWidget->update(ToQRect(region));
     }
 
-    bool CanPlaceItself() const override { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+    bool CanPlaceItself() const override { return WindowsPlaceThemselves(); }
 
     void StartSystemMove() override {
         if (FWidget && FWidget->windowHandle()) FWidget->windowHandle()->startSystemMove();

@@ -122,6 +122,9 @@ TEST_F(TFrameworkTest, PaintingErasesAroundOpaqueControlsAndDrawsControlsOnTop) 
     App.CreateForm(form);
     form->SetColor(clWhite);
     form->Show();
+    auto* peer = static_cast<TNullWindowPeer*>(form->Peer());
+    EXPECT_EQ(peer->Pending, (TRect{0, 0, 200, 100})) << "showing asks for one paint of the whole window";
+    Platform.FlushPaints();
     const TSurface& s = form->Backing();
     EXPECT_EQ(ColorOf(s.At(5, 5)), clWhite);
     EXPECT_EQ(ColorOf(s.At(10, 10)), clRed);
@@ -129,8 +132,6 @@ TEST_F(TFrameworkTest, PaintingErasesAroundOpaqueControlsAndDrawsControlsOnTop) 
     EXPECT_EQ(ColorOf(s.At(30, 30)), clWhite);
 
     // Drawing from outside a repaint goes straight to the surface and is presented, not invalidated.
-    auto* peer = static_cast<TNullWindowPeer*>(form->Peer());
-    peer->Pending = {};
     form->Box->Canvas().Brush().Color = clBlack;
     form->Box->Canvas().FillRect({0, 0, 50, 50});
     EXPECT_EQ(ColorOf(s.At(29, 29)), clBlack);
