@@ -1,0 +1,256 @@
+// The texts of the aphorisms, in the order the rotation indexes them; row 0 always opens a round.
+#include "forms/Smira1Quotes.h"
+
+// Line breaks fall between phrases: the panel centres every line on its own.
+const std::array<std::string_view, 53> Quotes = {
+    "S úsměvem jde\r"
+    "všechno líp !",
+
+    "Co Vám chutná,\r"
+    "je buď nezdravé,\r"
+    "nemravné, nebo\r"
+    "se po tom tloustne.",
+
+    "Nebijte počítače,\r"
+    "dělají přesně to,\r"
+    "co jste jim řekli.",
+
+    "Klidně užívejte\r"
+    "života, stejně\r"
+    "z něj živí\r"
+    "nevyváznete.",
+
+    "Kdo hledá\r"
+    "výmluvy, najde je\r"
+    "vždycky rychleji\r"
+    "než řešení.",
+
+    "Svět patří\r"
+    "odvážným. Opatrní\r"
+    "mají aspoň pojištění.",
+
+    "Nejkrásnější\r"
+    "křivkou ženy\r"
+    "je její úsměv.",
+
+    "Je lepší milovat\r"
+    "bez rozumu než\r"
+    "rozumět bez lásky.",
+
+    "Když najdete v\r"
+    "životě cestu bez\r"
+    "překážek, nejspíš\r"
+    "nikam nevede.",
+
+    "Láska je to,\r"
+    "co se stane, když\r"
+    "se dva lidé smějí\r"
+    "stejnému vtipu.",
+
+    "Udělat něco\r"
+    "rychle? Požádejte\r"
+    "člověka, který\r"
+    "nemá čas.",
+
+    "Chyby dělají\r"
+    "jen ti, kdo pracují.\r"
+    "Já jsem bez chyby.",
+
+    "Přítel - někdo,\r"
+    "kdo o tobě ví\r"
+    "všechno, a přesto\r"
+    "tě má rád.",
+
+    "Kde všechno\r"
+    "selhalo, pomůže návod.",
+
+    "Lenoch\r"
+    "není líný. Jen si\r"
+    "práce tolik váží,\r"
+    "že na ni nesahá.",
+
+    "Nauč se\r"
+    "smát sám sobě\r"
+    "a o zábavu nikdy\r"
+    "nepřijdeš.",
+
+    "Realita je iluze\r"
+    "z nedostatku alkoholu.",
+
+    "Dívky, pomozte\r"
+    "nám najít cestu\r"
+    "k vašemu srdci.\r"
+    "Muži se na cestu\r"
+    "nikdy neptají.",
+
+    "Existuje před\r"
+    "smrtí život?",
+
+    "Bůh není mrtev.\r"
+    "Mrtvý je Nietzsche.",
+
+    "Svatby jsou\r"
+    "jako volby: slibuje\r"
+    "se hodně a splní\r"
+    "se, co se dá.",
+
+    "Hospoda je\r"
+    "jediný parlament,\r"
+    "kde každá debata\r"
+    "končí shodou:\r"
+    "ještě jedno!",
+
+    "Chlast je tvůj\r"
+    "nejhorší nepřítel.\r"
+    "Jenže kdo před\r"
+    "nepřítelem utíká,\r"
+    "je zbabělec.",
+
+    "Milujte své\r"
+    "nepřátele. Nic je\r"
+    "nerozčílí víc.",
+
+    "Krása je jen\r"
+    "na povrchu. Ošklivost\r"
+    "jde až na kost.",
+
+    "Matematika je\r"
+    "jasná věc: pět\r"
+    "ze čtyř lidí jí\r"
+    "nerozumí.",
+
+    "Panenství může\r"
+    "člověk ztratit jen\r"
+    "jednou, rozum denně.",
+
+    "Usmívej se, lidé\r"
+    "pak přemýšlejí,\r"
+    "co máš za lubem.",
+
+    "Aby byl člověk\r"
+    "šťastný, stačí mu\r"
+    "pevné zdraví\r"
+    "a špatná paměť.",
+
+    "Vzdálenosti lidi\r"
+    "nerozdělují. Na to\r"
+    "stačí jedna\r"
+    "společná kuchyň.",
+
+    "Žena myslí buď\r"
+    "na všechno najednou,\r"
+    "nebo na to, na co\r"
+    "muž zapomněl.",
+
+    "K dosažení\r"
+    "úspěchu stačí dvě\r"
+    "věci: nevědomost\r"
+    "a sebedůvěra.",
+
+    "Dospělý je člověk,\r"
+    "který přestal růst\r"
+    "do výšky a začal\r"
+    "do šířky.",
+
+    "Nenechte se\r"
+    "odradit malými\r"
+    "nezdary. Ty velké\r"
+    "teprve přijdou.",
+
+    "Otrok netouží po\r"
+    "svobodě. Touží po\r"
+    "vlastních otrocích.",
+
+    "Není divu, že jsem\r"
+    "unavený. Nic nedělat\r"
+    "je dřina: nikdy\r"
+    "nevíš, kdy máš hotovo.",
+
+    "Nevěřte na zázraky\r"
+    "napůl. Počítejte\r"
+    "s nimi naplno!",
+
+    "Život je pohlavně\r"
+    "přenosná nemoc\r"
+    "se stoprocentní\r"
+    "úmrtností.",
+
+    "Každý komplexní\r"
+    "problém má jasné,\r"
+    "jednoduché řešení.\r"
+    "A špatné.",
+
+    "To, že jsi katolík, ti\r"
+    "svatozář nezaručí.\r"
+    "Ani stání v garáži\r"
+    "z tebe neudělá\r"
+    "auto.",
+
+    "Pamatuj, že smrt je\r"
+    "jen způsob, jakým ti\r"
+    "příroda naznačuje,\r"
+    "že máš zpomalit.",
+
+    "Žena inspiruje\r"
+    "muže k velkým činům\r"
+    "a pak mu brání\r"
+    "je dokončit.",
+
+    "Proč dělat něco\r"
+    "dnes, když to\r"
+    "zítra může udělat\r"
+    "někdo jiný?",
+
+    "Nejkrásnější ze\r"
+    "všech diet je\r"
+    "ta, kterou\r"
+    "začnete zítra.",
+
+    "Jsou tři druhy\r"
+    "lidí: ti, kteří\r"
+    "umějí počítat,\r"
+    "a ti, kteří ne.",
+
+    "Říká se, že peníze\r"
+    "štěstí nepřinesou.\r"
+    "Rád bych si to\r"
+    "osobně ověřil.",
+
+    "Hloupost je\r"
+    "rozdělena spravedlivě:\r"
+    "každý si myslí, že\r"
+    "jí má nejméně.",
+
+    "Nejste-li úspěšní,\r"
+    "zkuste to znovu.\r"
+    "A ještě jednou.\r"
+    "Pak to vzdejte, nemá\r"
+    "smysl to přehánět.",
+
+    "Nikdy se nezabavuj\r"
+    "hádkou s hlupákem.\r"
+    "Stáhne tě na svou\r"
+    "úroveň a porazí tě\r"
+    "zkušeností.",
+
+    "Skutečný milovník\r"
+    "není ten, kdo svede\r"
+    "tisíc žen, ale ten,\r"
+    "kdo jednu potěší\r"
+    "tisíckrát.",
+
+    "Život lze správně\r"
+    "pochopit jen zpětně,\r"
+    "ale žít se dá\r"
+    "jen dopředu.",
+
+    "Sex je dědičný. Pokud\r"
+    "ho neměli tvoji rodiče,\r"
+    "existuje jistá\r"
+    "pravděpodobnost, že\r"
+    "ho nebudeš mít ani ty",
+
+    "Existují věci lepší\r"
+    "než peníze. Bohužel\r"
+    "se za ně musí platit.",
+};
