@@ -180,7 +180,7 @@ const std::array<std::string_view, 53> Quotes = {
     "jednoduché řešení.\r"
     "A špatné.",
 
-    "To, že jsi katolík, ti\r"
+    "To, že jsi katolík ti\r"
     "svatozář nezaručí.\r"
     "Ani stání v garáži\r"
     "z tebe neudělá\r"
