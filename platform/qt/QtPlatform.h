@@ -4,39 +4,14 @@
 // This header names no Qt type beyond a forward declaration, so the program's start-up code can
 // create the platform without pulling Qt headers out of platform/qt.
 #include "framework/Platform.h"
+#include "platform/qt/QtGlyphs.h"
+#include "platform/qt/QtWindowPeer.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-class QWidget;
-
-// Rasterises text with Liberation Sans, loaded from its files (never left to the system's font
-// matcher, which picks another family for "Arial CE"). Every face name maps to it. Needs a running
-// QGuiApplication.
-class TQtGlyphRenderer final : public IGlyphRenderer {
-public:
-    // Where Debian's fonts-liberation2 puts the faces.
-    static constexpr const char* DefaultFontDir = "/usr/share/fonts/truetype/liberation2";
-
-    // Throws std::runtime_error when a face file is missing or unreadable.
-    explicit TQtGlyphRenderer(const std::string& fontDir = DefaultFontDir);
-    ~TQtGlyphRenderer() override;
-    TQtGlyphRenderer(const TQtGlyphRenderer&) = delete;
-    TQtGlyphRenderer& operator=(const TQtGlyphRenderer&) = delete;
-
-    // A PixelHeight outside 1..1000 throws std::invalid_argument.
-    TTextMetrics Metrics(const TFontSpec& font) override;
-    int TextWidth(const TFontSpec& font, std::string_view text) override;
-    void DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
-                  std::string_view text, TColor color) override;
-
-private:
-    struct TImpl;
-    std::unique_ptr<TImpl> FImpl;
-};
 
 // The one application object of the process. Create it once, before any window, and destroy every
 // window peer before it.
@@ -71,7 +46,3 @@ private:
 };
 
 std::unique_ptr<IPlatform> CreateQtPlatform(const std::string& programPath);
-
-// For widget tests that inject Qt events: the top-level widget behind a peer this backend made,
-// or nullptr for any other peer.
-QWidget* QtPeerWidget(IWindowPeer& peer);

@@ -1,0 +1,56 @@
+// The application object: its title, icon, forms, event loop and default exception handler.
+#include "framework/Application.h"
+
+#include "framework/Dib.h"
+#include "framework/Forms.h"
+#include "framework/Resources.h"
+
+#include <cctype>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(IPlatform& platform, std::string_view exePath)
+    : TComponent(nullptr), FPlatform(platform), FTimers(platform), FTitle(TitleFromExecutable(exePath)) {
+    Application = this;
+    SetGlyphRenderer(&platform.Glyphs());
+    if (const TResource* icon = FindResource("ICON", "MAINICON")) {
+        try {
+            FIcon = std::make_unique<TSurface>(ReadIcon(icon->Data));
+        } catch (const EDibError& e) {
+            throw EResNotFound(std::string("Icon resource MAINICON cannot be read: ") + e.what());
+        }
+    }
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    SetGlyphRenderer(nullptr);
+    Application = nullptr;
+}
+
+std::string TApplication::TitleFromExecutable(std::string_view exePath) {
+    const std::size_t slash = exePath.find_last_of("/\\");
+    std::string_view name = slash == std::string_view::npos ? exePath : exePath.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    return title;
+}
+
+void TApplication::AddForm(TCustomForm* form) {
+    FForms.push_back(form);
+    if (!FMainForm) FMainForm = form;
+}
+
+void TApplication::Run() {
+    if (FMainForm) Guarded([this] { FMainForm->Show(); });
+    FPlatform.RunLoop([this] { return !FTerminated; });
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    FPlatform.WakeUp();
+}
+
+void TApplication::HandleException(const std::exception& e) { FPlatform.ShowError(FTitle, e.what()); }

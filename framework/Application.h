@@ -1,0 +1,72 @@
+// The application object: owns the forms, runs the event loop and handles escaped exceptions.
+#pragma once
+
+#include "framework/Component.h"
+#include "framework/Platform.h"
+#include "framework/TimerService.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCustomForm;
+
+class TApplication : public TComponent {
+public:
+    // exePath gives the title: the file name without its folder, cut at the first dot, every letter
+    // after the first in lower case.
+    TApplication(IPlatform& platform, std::string_view exePath);
+    ~TApplication() override;
+
+    template <typename T>
+    void CreateForm(T*& reference) {
+        T* form = Make<T>();
+        reference = form;
+        AddForm(form);
+        form->AfterConstruction();
+    }
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    TCustomForm* MainForm() const { return FMainForm; }
+    const std::string& Title() const { return FTitle; }
+    const TSurface* Icon() const { return FIcon.get(); }
+
+    IPlatform& Platform() { return FPlatform; }
+    TTimerService& Timers() { return FTimers; }
+    // The default handler for an exception that escapes an event handler: shows it and carries on.
+    void HandleException(const std::exception& e);
+    TCustomForm* ActiveForm() const { return FActiveForm; }
+    void SetActiveForm(TCustomForm* form) { FActiveForm = form; }
+    const std::vector<TCustomForm*>& Forms() const { return FForms; }
+
+    static std::string TitleFromExecutable(std::string_view exePath);
+
+private:
+    void AddForm(TCustomForm* form);
+    IPlatform& FPlatform;
+    TTimerService FTimers;
+    std::string FTitle;
+    std::unique_ptr<TSurface> FIcon;
+    TCustomForm* FMainForm = nullptr;
+    TCustomForm* FActiveForm = nullptr;
+    std::vector<TCustomForm*> FForms;
+    bool FTerminated = false;
+};
+
+// The one application object, set while a TApplication exists.
+extern TApplication* Application;
+
+// Runs fn and hands an exception to the application's default handler instead of letting it unwind
+// through the event loop.
+template <typename F>
+void Guarded(F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        if (Application) Application->HandleException(e);
+        else throw;
+    }
+}

@@ -1,0 +1,33 @@
+// The Qt glyph renderer: Liberation Sans, loaded from its own files.
+#pragma once
+
+#include "framework/Glyphs.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Rasterises text with Liberation Sans, loaded from its files (never left to the system's font
+// matcher, which picks another family for "Arial CE"). Every face name maps to it. Needs a running
+// QGuiApplication.
+class TQtGlyphRenderer final : public IGlyphRenderer {
+public:
+    // Where Debian's fonts-liberation2 puts the faces.
+    static constexpr const char* DefaultFontDir = "/usr/share/fonts/truetype/liberation2";
+
+    // Throws std::runtime_error when a face file is missing or unreadable.
+    explicit TQtGlyphRenderer(const std::string& fontDir = DefaultFontDir);
+    ~TQtGlyphRenderer() override;
+    TQtGlyphRenderer(const TQtGlyphRenderer&) = delete;
+    TQtGlyphRenderer& operator=(const TQtGlyphRenderer&) = delete;
+
+    // A PixelHeight outside 1..1000 throws std::invalid_argument.
+    TTextMetrics Metrics(const TFontSpec& font) override;
+    int TextWidth(const TFontSpec& font, std::string_view text) override;
+    void DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
+                  std::string_view text, TColor color) override;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};

@@ -1,0 +1,406 @@
+// The Qt window peer: a top-level widget over the framework's backing surface, its input turned
+// into the framework's terms, and its placement on the screen.
+#include "platform/qt/QtWindowPeer.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
+
+TShiftState ModifierState(Qt::KeyboardModifiers m) {
+    TShiftState s = 0;
+    if (m & Qt::ShiftModifier) s |= ssShift;
+    if (m & Qt::ControlModifier) s |= ssCtrl;
+    if (m & Qt::AltModifier) s |= ssAlt;
+    return s;
+}
+
+TShiftState ButtonState(Qt::MouseButtons b) {
+    TShiftState s = 0;
+    if (b & Qt::LeftButton) s |= ssLeft;
+    if (b & Qt::RightButton) s |= ssRight;
+    if (b & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+// Wayland does not let a window place itself or tell where it is on the screen.
+bool WindowsPlaceThemselves() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
+    switch (b) {
+    case Qt::LeftButton: out = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: out = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: out = TMouseButton::mbMiddle; return true;
+    default: return false;  // extra buttons have no Windows message the program could know
+    }
+}
+
+// The Windows virtual key code of a Qt key, or 0 for keys the program never meets.
+std::uint16_t VirtualKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    // Qt numbers letters and digits by their upper-case ASCII codes, as Windows does.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>(key);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+    return 0;
+}
+
+bool IsInputEvent(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A view of a surface as a QImage over the same pixels: 0xFFRRGGBB words are exactly Format_RGB32.
+QImage WrapReadOnly(const TSurface& s) {
+    return QImage(reinterpret_cast<const uchar*>(s.Pixels().data()), s.Width(), s.Height(),
+                  static_cast<qsizetype>(s.Width()) * 4, QImage::Format_RGB32);
+}
+
+// ---- The widget ------------------------------------------------------------------------------
+
+class TPeerWidget final : public QWidget {
+public:
+    TPeerWidget(IWindowSink& sink, const TSurface& backing, Qt::WindowFlags flags)
+        : QWidget(nullptr, flags), FSink(&sink), FBacking(&backing) {
+        // Every pixel comes from the backing surface: Qt must neither erase nor fill.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        // Moves without a button held matter too (the buttons light up under the mouse).
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The peer is gone: from now on nothing reaches the sink and the backing is not touched.
+    void Detach() {
+        FSink = nullptr;
+        FBacking = nullptr;
+    }
+    // True while one of this widget's own event handlers is on the stack.
+    bool InHandler() const { return FDepth > 0; }
+
+    void SetInputEnabled(bool enabled) { FInputEnabled = enabled; }
+
+    // The window was asked to move its frame to framePos. Until the window system has done so, mouse
+    // positions are worked out from where the window is going to be, not from where the server still
+    // has it: a window dragged by hand must not see the same pointer movement twice.
+    void ExpectMove(const QPoint& framePos) {
+        FRequestedFramePos = framePos;
+        FClientOrigin = framePos + (geometry().topLeft() - frameGeometry().topLeft());
+    }
+
+    void Invalidate(const QRect& r) {
+        const QRect clipped = r & rect();
+        if (clipped.isEmpty()) return;
+        FDirty += clipped;
+        update(clipped);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        // This one deletes the widget: nothing of ours may run after it.
+        if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
+        ++FDepth;
+        struct TLeave {
+            int& Depth;
+            ~TLeave() { --Depth; }
+        } leave{FDepth};
+        if (IsInputEvent(e->type()) && (!FSink || !FInputEnabled)) {
+            // A disabled window swallows its input but keeps painting.
+            e->accept();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            // Straight to us: QWidget::event would turn Tab into a focus move first.
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void paintEvent(QPaintEvent* e) override {
+        if (FSink && !FDirty.isEmpty()) {
+            const QRegion hit = e->region() & FDirty;
+            if (!hit.isEmpty()) {
+                const QRect r = hit.boundingRect();
+                // Subtracted first, so a region invalidated again while painting stays dirty.
+                FDirty -= r;
+                FSink->PeerPaint(ToTRect(r));
+            }
+        }
+        if (!FBacking || FBacking->IsEmpty()) return;
+        // The framework may have resized the backing since the last paint: take its size now.
+        const QImage image = WrapReadOnly(*FBacking);
+        const QRect r = e->rect() & image.rect();
+        if (r.isEmpty()) return;
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(r.topLeft(), image, r);
+    }
+
+    void resizeEvent(QResizeEvent* e) override {
+        // Newly uncovered client area has never been painted by the framework.
+        const QRegion uncovered = QRegion(rect()) - QRegion(QRect(QPoint(0, 0), e->oldSize()));
+        if (!uncovered.isEmpty()) FDirty += uncovered;
+        FDirty &= rect();
+    }
+
+    void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e, true); }
+
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (FSink) FSink->PeerMouseMove(ShiftOf(e), PosOf(e));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        TMouseButton button;
+        if (FSink && ButtonOf(e->button(), button)) FSink->PeerMouseUp(button, ShiftOf(e), PosOf(e));
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const int key = e->key();
+        TShiftState shift = ModifierState(e->modifiers());
+        if (key == Qt::Key_Backtab) shift |= ssShift;
+        const std::uint16_t vk = VirtualKeyOf(key);
+        if (vk != 0 && FSink) FSink->PeerKeyDown(vk, shift);
+
+        const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
+        QString text = e->text();
+        if (text.isEmpty() && alt) {
+            // With Alt held some keyboards give no text; the program's Alt shortcuts are letters and digits.
+            const bool upper = (shift & ssShift) != 0;
+            if (key >= Qt::Key_A && key <= Qt::Key_Z)
+                text = QChar((upper ? 'A' : 'a') + (key - Qt::Key_A));
+            else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+                text = QChar('0' + (key - Qt::Key_0));
+        }
+        for (char32_t ch : text.toUcs4()) {
+            // The key-down handler may have closed the window.
+            if (!FSink) return;
+            if (QChar::isPrint(ch)) FSink->PeerChar(ch, alt);
+        }
+    }
+
+    void keyReleaseEvent(QKeyEvent* e) override {
+        // Windows repeats only the key-down while a key is held; X11 pairs each repeat with a release.
+        if (e->isAutoRepeat()) return;
+        const std::uint16_t vk = VirtualKeyOf(e->key());
+        if (vk == 0 || !FSink) return;
+        TShiftState shift = ModifierState(e->modifiers());
+        if (e->key() == Qt::Key_Backtab) shift |= ssShift;
+        FSink->PeerKeyUp(vk, shift);
+    }
+
+    void closeEvent(QCloseEvent* e) override {
+        // The framework decides whether this hides the window or ends the program.
+        e->ignore();
+        if (FSink) FSink->PeerCloseRequest();
+    }
+
+private:
+    TPoint PosOf(const QMouseEvent* e) const {
+        // Where windows cannot say where they are (Wayland), only the window-relative position is known.
+        const QPoint p = FPlacesItself ? e->globalPosition().toPoint() - FClientOrigin : e->position().toPoint();
+        return {p.x(), p.y()};
+    }
+
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        // Outside a drag the window system has the last word (it may also have kept the window on screen).
+        if (FRequestedFramePos && (pos() == *FRequestedFramePos || QGuiApplication::mouseButtons() == Qt::NoButton))
+            FRequestedFramePos.reset();
+        // Moves of the window system's own (a dialog dragged by its caption) count once ours are done.
+        if (!FRequestedFramePos) FClientOrigin = mapToGlobal(QPoint(0, 0));
+    }
+
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        if (!FRequestedFramePos) FClientOrigin = mapToGlobal(QPoint(0, 0));
+    }
+    static TShiftState ShiftOf(const QMouseEvent* e) { return ModifierState(e->modifiers()) | ButtonState(e->buttons()); }
+
+    void Press(QMouseEvent* e, bool doubleClick) {
+        TMouseButton button;
+        if (!FSink || !ButtonOf(e->button(), button)) return;
+        const TShiftState shift = ShiftOf(e) | (doubleClick ? ssDouble : 0);
+        FSink->PeerMouseDown(button, shift, PosOf(e), doubleClick);
+    }
+
+    IWindowSink* FSink;          // null once the peer is gone
+    const TSurface* FBacking;    // owned by the framework; null once the peer is gone
+    QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
+    bool FInputEnabled = true;
+    int FDepth = 0;              // nesting of this widget's event() calls
+    const bool FPlacesItself = WindowsPlaceThemselves();
+    std::optional<QPoint> FRequestedFramePos;  // a move we asked for and the window system has not made yet
+    QPoint FClientOrigin;        // screen position of the client area's top-left corner
+};
+
+
+// ---- The peer --------------------------------------------------------------------------------
+
+class TQtWindowPeer final : public IWindowPeer {
+public:
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing) {
+        Qt::WindowFlags flags;
+        if (spec.Kind == TWindowKind::Dialog)
+            // A caption with a close box only: no minimise or maximise box, no resizing frame.
+            flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowCloseButtonHint;
+        else
+            flags = Qt::Window | Qt::FramelessWindowHint;
+        FWidget = new TPeerWidget(sink, backing, flags);  // owned here, released in the destructor
+        FWidget->setFixedSize(std::max(spec.ClientWidth, 0), std::max(spec.ClientHeight, 0));
+        FWidget->setWindowTitle(QString::fromStdString(spec.Title));
+    }
+
+    ~TQtWindowPeer() override {
+        if (!FWidget) return;  // the platform has already gone and taken its widgets with it
+        FWidget->Detach();
+        FWidget->hide();
+        // The peer may be destroyed from inside one of the widget's own handlers (a close request
+        // that ends the form): Qt still uses the widget after the handler returns.
+        if (FWidget->InHandler())
+            FWidget->deleteLater();
+        else
+            delete FWidget.data();
+    }
+
+    QWidget* Widget() const { return FWidget.data(); }
+
+    void SetTitle(const std::string& title) override {
+        if (FWidget) FWidget->setWindowTitle(QString::fromStdString(title));
+    }
+
+    void SetIcon(const TSurface& icon) override {
+        if (!FWidget) return;
+        if (icon.IsEmpty()) {
+            FWidget->setWindowIcon(QIcon());
+            return;
+        }
+        // A copy: the icon must not depend on the surface living on.
+        FWidget->setWindowIcon(QIcon(QPixmap::fromImage(WrapReadOnly(icon).copy())));
+    }
+
+    void SetClientSize(int width, int height) override {
+        if (FWidget) FWidget->setFixedSize(std::max(width, 0), std::max(height, 0));
+    }
+
+    void MoveTo(TPoint screenPos) override {
+        if (!FWidget) return;
+        FWidget->ExpectMove({screenPos.X, screenPos.Y});
+        FWidget->move(screenPos.X, screenPos.Y);
+    }
+
+    TPoint Position() const override {
+        if (!FWidget) return {};
+        const QPoint p = FWidget->pos();
+        return {p.x(), p.y()};
+    }
+
+    TRect FrameMargins() const override {
+        if (!FWidget) return {};
+        const QRect frame = FWidget->frameGeometry();
+        const QRect client = FWidget->geometry();
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    }
+
+    void Show() override {
+        if (FWidget) FWidget->show();
+    }
+    void Hide() override {
+        if (FWidget) FWidget->hide();
+    }
+    bool IsShown() const override { return FWidget && FWidget->isVisible(); }
+
+    void SetInputEnabled(bool enabled) override {
+        if (FWidget) FWidget->SetInputEnabled(enabled);
+    }
+
+    void Activate() override {
+        if (!FWidget) return;
+        FWidget->raise();
+        FWidget->activateWindow();
+        FWidget->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    void Invalidate(const TRect& region) override {
+        if (FWidget && !region.IsEmpty()) FWidget->Invalidate(ToQRect(region));
+    }
+
+    void Present(const TRect& region) override {
+        if (FWidget && !region.IsEmpty()) FWidget->update(ToQRect(region));
+    }
+
+    bool CanPlaceItself() const override { return WindowsPlaceThemselves(); }
+
+    void StartSystemMove() override {
+        if (FWidget && FWidget->windowHandle()) FWidget->windowHandle()->startSystemMove();
+    }
+
+private:
+    QPointer<TPeerWidget> FWidget;
+};
+
+}  // namespace
+
+std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing);
+}
+
+QWidget* QtPeerWidget(IWindowPeer& peer) {
+    auto* qt = dynamic_cast<TQtWindowPeer*>(&peer);
+    return qt ? qt->Widget() : nullptr;
+}

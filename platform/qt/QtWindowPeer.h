@@ -1,0 +1,14 @@
+// The Qt window peer: one top-level widget that shows a backing surface and passes its input on.
+#pragma once
+
+#include "framework/Platform.h"
+
+#include <memory>
+
+class QWidget;
+
+std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing);
+
+// For widget tests that inject Qt events: the top-level widget behind a peer this backend made,
+// or nullptr for any other peer.
+QWidget* QtPeerWidget(IWindowPeer& peer);
