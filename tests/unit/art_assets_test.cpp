@@ -1,80 +1,19 @@
-// Checks the committed pictures from make_art: their formats, the shared palette, how the smile frames fit
-// over the portrait, and the icons and dedication picture.
+// Checks the committed pictures from make_art: the shared palette, how the smile frames fit over the
+// portrait, and the icons and dedication picture. Their stored formats are in asset_table_test.cpp.
 #include "framework/Dib.h"
+#include "tests/unit/AssetFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-using TBytes = std::vector<std::uint8_t>;
-
-TBytes ReadAsset(const std::string& name) {
-    const std::string path = std::string(SMIRALUM_SOURCE_DIR "/assets/") + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::uint32_t Le(const TBytes& b, std::size_t pos, int size) {
-    if (pos + size > b.size()) throw std::runtime_error("icon data ends early");
-    std::uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = v << 8 | b[pos + i];
-    return v;
-}
-
-// What an icon file holds, read straight from its bytes: the reader under test only hands back pixels,
-// and the palette and AND mask are part of what we promise.
-struct TIconImage {
-    int Width = 0, Height = 0, Bits = 0, PaletteEntries = 0;
-    std::uint32_t Compression = 0;
-    std::vector<TColor> Palette;
-    TBytes Mask;  // the AND mask rows, as stored
-};
-
-TIconImage ParseIcon(const TBytes& b) {
-    if (Le(b, 0, 2) != 0 || Le(b, 2, 2) != 1 || Le(b, 4, 2) != 1) throw std::runtime_error("not a one-image icon");
-    const std::size_t at = Le(b, 18, 4);
-    TIconImage icon;
-    icon.Width = static_cast<int>(Le(b, at + 4, 4));
-    icon.Height = static_cast<int>(Le(b, at + 8, 4)) / 2;  // the stored height counts the mask too
-    icon.Bits = static_cast<int>(Le(b, at + 14, 2));
-    icon.Compression = Le(b, at + 16, 4);
-    const std::uint32_t used = Le(b, at + 32, 4);
-    icon.PaletteEntries = used ? static_cast<int>(used) : 1 << icon.Bits;
-    const std::size_t table = at + Le(b, at, 4);
-    for (int i = 0; i < icon.PaletteEntries; ++i)
-        icon.Palette.push_back(RGB(b.at(table + 4 * i + 2), b.at(table + 4 * i + 1), b.at(table + 4 * i)));
-    const std::size_t xorRow = (static_cast<std::size_t>(icon.Width) * icon.Bits + 31) / 32 * 4;
-    const std::size_t andRow = (static_cast<std::size_t>(icon.Width) + 31) / 32 * 4;
-    const std::size_t mask = table + 4 * icon.PaletteEntries + xorRow * icon.Height;
-    if (mask + andRow * icon.Height > b.size()) throw std::runtime_error("icon mask ends early");
-    icon.Mask.assign(b.begin() + static_cast<std::ptrdiff_t>(mask), b.begin() + static_cast<std::ptrdiff_t>(mask + andRow * icon.Height));
-    return icon;
-}
-
-struct TAssetFormat {
-    const char* Name;
-    int Width, Height, Bits, PaletteEntries;
-    std::uint32_t Compression;
-};
-
-const TAssetFormat kAssets[] = {
-    {"portrait.bmp", 197, 304, 8, 221, BI_RGB}, {"smile1.bmp", 100, 191, 8, 221, BI_RGB},
-    {"smile2.bmp", 100, 191, 8, 221, BI_RGB},   {"smile3.bmp", 100, 191, 8, 221, BI_RGB},
-    {"smile4.bmp", 100, 191, 8, 221, BI_RGB},   {"smile5.bmp", 100, 191, 8, 221, BI_RGB},
-    {"smile6.bmp", 100, 191, 8, 221, BI_RGB},   {"dedication.bmp", 40, 40, 8, 128, BI_RGB},
-    {"mainicon.ico", 32, 32, 8, 256, BI_RGB},   {"dialogicon.ico", 32, 32, 8, 256, BI_RGB},
-};
-
-bool IsIcon(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".ico"; }
+using namespace asset_files;
 
 TIndexedImage ReadBitmap(const std::string& name, TDibInfo* info = nullptr) {
     const TBytes bytes = ReadAsset(name);
@@ -83,31 +22,6 @@ TIndexedImage ReadBitmap(const std::string& name, TDibInfo* info = nullptr) {
 
 // Where the smile frames sit over the portrait.
 constexpr int kFaceLeft = 37, kFaceTop = 23, kFaceWidth = 100, kFaceHeight = 191;
-
-TEST(ArtAssets, EveryPictureHasItsStoredFormat) {
-    for (const TAssetFormat& a : kAssets) {
-        SCOPED_TRACE(a.Name);
-        if (IsIcon(a.Name)) {
-            const TIconImage icon = ParseIcon(ReadAsset(a.Name));
-            EXPECT_EQ(icon.Width, a.Width);
-            EXPECT_EQ(icon.Height, a.Height);
-            EXPECT_EQ(icon.Bits, a.Bits);
-            EXPECT_EQ(icon.PaletteEntries, a.PaletteEntries);
-            EXPECT_EQ(icon.Compression, a.Compression);
-            continue;
-        }
-        TDibInfo info;
-        const TIndexedImage image = ReadBitmap(a.Name, &info);
-        EXPECT_EQ(info.Width, a.Width);
-        EXPECT_EQ(info.Height, a.Height);
-        EXPECT_EQ(info.BitsPerPixel, a.Bits);
-        EXPECT_EQ(info.PaletteEntries, a.PaletteEntries);
-        EXPECT_EQ(image.Palette.size(), static_cast<std::size_t>(a.PaletteEntries));
-        EXPECT_EQ(info.Compression, a.Compression);
-        EXPECT_FALSE(info.TopDown);
-        EXPECT_EQ(image.Indices.size(), static_cast<std::size_t>(a.Width) * a.Height);
-    }
-}
 
 TEST(ArtAssets, PortraitAndFramesShareOnePalette) {
     const TIndexedImage portrait = ReadBitmap("portrait.bmp");

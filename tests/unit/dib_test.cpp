@@ -550,26 +550,6 @@ TLoadedButton LoadButton(const char* name) {
     return b;
 }
 
-TEST(ButtonBitmaps, HaveTheStoredFormat) {
-    for (const auto& c : kButtons) {
-        SCOPED_TRACE(c.File);
-        const TLoadedButton b = LoadButton(c.File);
-        EXPECT_EQ(b.Info.Width, 37);
-        EXPECT_EQ(b.Info.Height, 41);
-        EXPECT_EQ(b.Info.BitsPerPixel, 8);
-        EXPECT_EQ(b.Info.Compression, BI_RLE8);
-        EXPECT_EQ(b.Info.PaletteEntries, 256);
-        EXPECT_EQ(b.Info.XPelsPerMeter, 3780);
-        EXPECT_EQ(b.Info.YPelsPerMeter, 3780);
-        EXPECT_FALSE(b.Info.TopDown);
-        EXPECT_EQ(Get32(b.File, kClrUsed), 256u);
-        EXPECT_EQ(Get32(b.File, kOffBits), 54u + 1024u);
-        EXPECT_EQ(Get32(b.File, kSizeImage), b.File.size() - 1078);
-        // Compressed for real: smaller than the 40 x 41 bytes of the same picture uncompressed.
-        EXPECT_LT(b.Info.ImageSize, 40u * 41u);
-    }
-}
-
 TEST(ButtonBitmaps, ShowTheDiscWhereTheButtonExpectsIt) {
     for (const auto& c : kButtons) {
         SCOPED_TRACE(c.File);
