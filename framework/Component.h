@@ -1,9 +1,16 @@
 // Components: named objects with an owner that destroys them.
 #pragma once
 
+#include "framework/Set.h"
+
 #include <memory>
 #include <string>
 #include <vector>
+
+// What a component is going through; csDesigning: a form designer is editing it, not the running program.
+enum class TComponentStateFlag { csDesigning };
+using enum TComponentStateFlag;
+using TComponentState = TSet<TComponentStateFlag>;
 
 class TComponent {
 public:
@@ -24,6 +31,11 @@ public:
     bool Loading() const { return FLoading; }
     void SetLoading(bool loading) { FLoading = loading; }
     virtual void Loaded() {}
+    TComponentState ComponentState() const { return FComponentState; }
+    void SetDesigning(bool designing) {
+        if (designing) FComponentState.Include(csDesigning);
+        else FComponentState.Exclude(csDesigning);
+    }
 
     // Creates a component owned by this one; the owner destroys it, last created first.
     template <typename T, typename... Args>
@@ -43,5 +55,6 @@ private:
     TComponent* FOwner;
     std::string FName;
     bool FLoading = false;
+    TComponentState FComponentState;
     std::vector<std::unique_ptr<TComponent>> FComponents;
 };
