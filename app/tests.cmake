@@ -25,3 +25,7 @@ add_test(NAME app.version_block_catches_faults
          COMMAND ${CMAKE_COMMAND} ${smiralum_rc_args} -DOUT=${CMAKE_BINARY_DIR}/app_version_block_faults -DSELF_TEST=ON
                  -P ${CMAKE_SOURCE_DIR}/app/CheckVersionBlock.cmake)
 set_tests_properties(app.version_block app.version_block_catches_faults PROPERTIES TIMEOUT 300)
+
+# The Debian package: its files, dependencies and the validators' verdicts.
+add_test(NAME app.package COMMAND bash ${CMAKE_SOURCE_DIR}/app/package/check_package.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(app.package PROPERTIES TIMEOUT 600)

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   binutils-mingw-w64-i686
+  dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()
