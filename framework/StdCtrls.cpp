@@ -1,7 +1,7 @@
 // Image, label and paint box.
 #include "framework/StdCtrls.h"
 
-#include "framework/DrawText.h"
+#include "framework/WinGdi.h"
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 105, 105);
@@ -23,6 +23,15 @@ void TImage::Paint() {
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     ControlStyle().Include(csOpaque);
     SetBounds(0, 0, 65, 17);
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    if (transparent == Transparent()) return;
+    if (transparent)
+        ControlStyle().Exclude(csOpaque);
+    else
+        ControlStyle().Include(csOpaque);
+    Invalidate();
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -53,7 +62,7 @@ unsigned TLabel::TextFormat() const {
 
 void TLabel::Paint() {
     TCanvas& canvas = Canvas();
-    if (!Transparent) {
+    if (!Transparent()) {
         canvas.Brush().Color = Color();
         canvas.Brush().Style = bsSolid;
         canvas.FillRect(ClientRect());

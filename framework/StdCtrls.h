@@ -12,7 +12,6 @@ public:
     TPicture& Picture() { return FPicture; }
     bool Stretch = false;
     bool Center = false;
-    bool Transparent = false;  // only opaque pictures are drawn here
     void Paint() override;
 
 private:
@@ -29,7 +28,9 @@ public:
     void SetAutoSize(bool autoSize);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool wordWrap);
-    bool Transparent = false;
+    // A transparent label draws only its text: what lies beneath shows through, so it is not opaque.
+    bool Transparent() const { return !ControlStyle().Contains(csOpaque); }
+    void SetTransparent(bool transparent);
     bool ShowAccelChar = true;
     void Paint() override;
     void Loaded() override { AdjustBounds(); }
