@@ -54,7 +54,7 @@ void BM_DrawText_FourLines20px(benchmark::State& state) {
     const char* text = "Kdo se sm\xC3\xA1l naposled,\rten se sm\xC3\xA1l\rnejd\xC3\xA9le,\r&ale nejl\xC3\xA9pe.";
     for (auto _ : state) {
         TRect rect{0, 10, 400, 110};
-        benchmark::DoNotOptimize(DrawTextA(target, text, rect, DT_CENTER));
+        benchmark::DoNotOptimize(DrawFormattedText(target, text, rect, DT_CENTER));
         benchmark::ClobberMemory();
     }
 }

@@ -1,7 +1,7 @@
 // TKelanButton: looks, mouse tracking, dialog keys and accelerators.
 #include "controls/KelanBtn.h"
 
-#include "framework/DrawText.h"
+#include "framework/WinGdi.h"
 
 namespace {
 // Columns of the button bitmaps: the left cap, the one-pixel slice stretched into the middle band,
@@ -163,5 +163,5 @@ void TKelanButton::Paint() {
         }
         text = {5, 5, w - 3, h - 6};
     }
-    DrawTextA(canvas.Handle(), caption, static_cast<int>(caption.size()), text, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    DrawTextA(canvas.Handle(), caption, -1, text, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 }

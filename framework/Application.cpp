@@ -1,7 +1,6 @@
 // The application object: its title, icon, forms, event loop and default exception handler.
 #include "framework/Application.h"
 
-#include "framework/Dib.h"
 #include "framework/Forms.h"
 #include "framework/Resources.h"
 
@@ -13,13 +12,7 @@ TApplication::TApplication(IPlatform& platform, std::string_view exePath)
     : TComponent(nullptr), FPlatform(platform), FTimers(platform), FTitle(TitleFromExecutable(exePath)) {
     Application = this;
     SetGlyphRenderer(&platform.Glyphs());
-    if (const TResource* icon = FindResource("ICON", "MAINICON")) {
-        try {
-            FIcon = std::make_unique<TSurface>(ReadIcon(icon->Data));
-        } catch (const EDibError& e) {
-            throw EResNotFound(std::string("Icon resource MAINICON cannot be read: ") + e.what());
-        }
-    }
+    FIcon = std::make_unique<TSurface>(LoadIconResource("MAINICON"));
 }
 
 TApplication::~TApplication() {

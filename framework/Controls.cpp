@@ -3,6 +3,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Raster.h"
+#include "framework/Utf8Scan.h"
 
 #include <algorithm>
 
@@ -267,22 +268,13 @@ char32_t FoldCase(char32_t c) {
     return c;
 }
 
-// Decodes one UTF-8 character at text[i], advancing i; malformed bytes count as themselves.
-char32_t NextChar(const std::string& text, std::size_t& i) {
-    const unsigned char lead = static_cast<unsigned char>(text[i++]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
-    while (extra-- > 0 && i < text.size()) c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    return c;
-}
-
 }  // namespace
 
 bool IsAccel(char32_t ch, const std::string& caption) {
     std::size_t i = 0;
     while (i < caption.size()) {
         if (caption[i] != '&') {
-            NextChar(caption, i);
+            utf8::Decode(caption, i);
             continue;
         }
         ++i;
@@ -291,7 +283,7 @@ bool IsAccel(char32_t ch, const std::string& caption) {
             ++i;
             continue;
         }
-        return FoldCase(NextChar(caption, i)) == FoldCase(ch);
+        return FoldCase(utf8::Decode(caption, i)) == FoldCase(ch);
     }
     return false;
 }

@@ -1,4 +1,4 @@
-// DrawTextA: splits text into lines, handles "&" prefixes and word breaks, places and clips each line.
+// Formatted text: splits text into lines, handles "&" prefixes and word breaks, places and clips each line.
 //
 // Layout rules beyond what DrawText.h says:
 //   - Without DT_SINGLELINE the text has one line more than it has breaks, so "" is one empty line and
@@ -125,8 +125,9 @@ TRect ClipTo(Int64 left, Int64 top, Int64 right, Int64 bottom, const TRect& clip
 
 }  // namespace
 
-int DrawTextA(const TTextTarget& target, std::string_view text, TRect& rect, unsigned format) {
-    if (target.Glyphs == nullptr) throw std::invalid_argument("DrawTextA: the text target has no glyph renderer");
+int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& rect, unsigned format) {
+    if (target.Glyphs == nullptr)
+        throw std::invalid_argument("DrawFormattedText: the text target has no glyph renderer");
     IGlyphRenderer& glyphs = *target.Glyphs;
     const TFontSpec& font = target.Font;
     const bool singleLine = (format & DT_SINGLELINE) != 0;
@@ -152,7 +153,7 @@ int DrawTextA(const TTextTarget& target, std::string_view text, TRect& rect, uns
     const TTextMetrics metrics = glyphs.Metrics(font);
     const Int64 lineHeight = metrics.Height();
     const Int64 totalHeight = lineHeight * static_cast<Int64>(lines.size());
-    if (totalHeight > INT_MAX) throw std::length_error("DrawTextA: text too tall to lay out");
+    if (totalHeight > INT_MAX) throw std::length_error("DrawFormattedText: text too tall to lay out");
 
     std::vector<int> widths;
     widths.reserve(lines.size());
@@ -162,7 +163,7 @@ int DrawTextA(const TTextTarget& target, std::string_view text, TRect& rect, uns
         const Int64 right = Int64{rect.Left} + *std::max_element(widths.begin(), widths.end());
         const Int64 bottom = Int64{rect.Top} + totalHeight;
         if (!FitsInt(right) || !FitsInt(bottom))
-            throw std::out_of_range("DrawTextA: the text's extent lies outside the coordinate range");
+            throw std::out_of_range("DrawFormattedText: the text's extent lies outside the coordinate range");
         rect.Right = static_cast<int>(right);
         rect.Bottom = static_cast<int>(bottom);
         return static_cast<int>(totalHeight);

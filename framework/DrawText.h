@@ -1,4 +1,4 @@
-// DrawTextA's layout: line breaks, centring, "&" prefixes and clipping, on top of a glyph renderer.
+// Formatted text: line breaks, alignment, "&" prefixes and clipping, on top of a glyph renderer.
 #pragma once
 
 #include "framework/Glyphs.h"
@@ -33,4 +33,4 @@ struct TTextTarget {
 // and "&&" shows one "&". Output is clipped to rect unless DT_NOCLIP. DT_WORDBREAK breaks lines at
 // spaces to fit the rectangle's width. With DT_CALCRECT nothing is drawn and rect is widened or
 // heightened to the text's extent.
-int DrawTextA(const TTextTarget& target, std::string_view text, TRect& rect, unsigned format);
+int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& rect, unsigned format);

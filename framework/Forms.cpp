@@ -1,7 +1,6 @@
 // Forms: their windows, painting, input routing, focus and modal showing.
 #include "framework/Forms.h"
 
-#include "framework/Dib.h"
 #include "framework/Raster.h"
 #include "framework/Resources.h"
 
@@ -53,13 +52,7 @@ void TCustomForm::SetBounds(int left, int top, int width, int height) {
 }
 
 void TCustomForm::SetIconResource(std::string_view name) {
-    const TResource* resource = FindResource("ICON", name);
-    if (!resource) throw EResNotFound("Icon resource " + std::string(name) + " is not built into the program");
-    try {
-        FIcon = std::make_unique<TSurface>(ReadIcon(resource->Data));
-    } catch (const EDibError& e) {
-        throw EResNotFound("Icon resource " + std::string(name) + " cannot be read: " + e.what());
-    }
+    FIcon = std::make_unique<TSurface>(LoadIconResource(name));
     if (FPeer) FPeer->SetIcon(*FIcon);
 }
 

@@ -1,10 +1,8 @@
-// Fonts, canvases and bitmaps on our own surfaces, and the GDI-style calls the controls make.
+// Fonts, canvases and bitmaps on our own surfaces.
 #include "framework/Graphics.h"
 
-#include "framework/Dib.h"
-#include "framework/DrawText.h"
 #include "framework/Raster.h"
-#include "framework/Resources.h"
+#include "framework/WinGdi.h"
 
 #include <cmath>
 
@@ -99,6 +97,7 @@ IGlyphRenderer& TCanvas::Glyphs() {
 }
 
 void TCanvas::FillRect(const TRect& r) {
+    if (FBrush.Style == bsClear) return;
     TDrawTarget t = Target();
     const TRect dest = r.Offset(t.Origin.X, t.Origin.Y);
     for (const TRect& clip : t.Clip.Rects()) raster::FillRect(t.View, clip, dest, FBrush.Color);
@@ -107,10 +106,10 @@ void TCanvas::FillRect(const TRect& r) {
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     if (FPen.Style == psClear) {
-        if (FBrush.Style != bsClear) FillRect({left, top, right - 1, bottom - 1});
+        FillRect({left, top, right - 1, bottom - 1});
         return;
     }
-    if (FBrush.Style != bsClear) FillRect({left + 1, top + 1, right - 1, bottom - 1});
+    FillRect({left + 1, top + 1, right - 1, bottom - 1});
     // The outline covers the corners' pixels from left/top to right-1/bottom-1.
     const TPoint saved = FPenPos;
     const int r = right - 1;
@@ -180,69 +179,6 @@ TSize TCanvas::TextExtent(std::string_view text) { return {TextWidth(text), Text
 int TCanvas::TextWidth(std::string_view text) { return Glyphs().TextWidth(FFont.Spec(), text); }
 
 int TCanvas::TextHeight(std::string_view) { return Glyphs().Metrics(FFont.Spec()).Height(); }
-
-// ---- GDI-style calls ------------------------------------------------------------------------------
-
-bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, unsigned) {
-    if (!dest || !source) return false;
-    TDrawTarget d = dest->Target();
-    TDrawTarget s = source->Target();
-    const int dx = x + d.Origin.X;
-    const int dy = y + d.Origin.Y;
-    for (const TRect& clip : d.Clip.Rects())
-        raster::BitBlt(d.View, clip, dx, dy, width, height, s.View, sx + s.Origin.X, sy + s.Origin.Y);
-    dest->Changed(Bounds(dx, dy, width, height).Intersect(d.Clip.Bounds()));
-    return true;
-}
-
-bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
-                unsigned) {
-    if (!dest || !source) return false;
-    TDrawTarget d = dest->Target();
-    TDrawTarget s = source->Target();
-    const TRect dr = Bounds(x + d.Origin.X, y + d.Origin.Y, width, height);
-    const TRect sr = Bounds(sx + s.Origin.X, sy + s.Origin.Y, sw, sh);
-    for (const TRect& clip : d.Clip.Rects()) raster::StretchBlt(d.View, clip, dr, s.View, sr);
-    dest->Changed(dr.Intersect(d.Clip.Bounds()));
-    return true;
-}
-
-int SetStretchBltMode(HDC dc, int mode) {
-    const int previous = dc->StretchBltMode();
-    dc->SetStretchBltMode(mode);
-    return previous;
-}
-
-int DrawTextA(HDC dc, std::string_view text, int count, TRect& rect, unsigned format) {
-    if (count >= 0 && static_cast<std::size_t>(count) < text.size()) text = text.substr(0, count);
-    TDrawTarget t = dc->Target();
-    TRect onSurface = rect.Offset(t.Origin.X, t.Origin.Y);
-    TTextTarget target{t.View, {}, &dc->Glyphs(), dc->Font().Spec(), dc->Font().Color()};
-    int height = 0;
-    if (format & DT_CALCRECT) {
-        target.Clip = t.View.Rect();
-        height = ::DrawTextA(target, text, onSurface, format);
-        rect = onSurface.Offset(-t.Origin.X, -t.Origin.Y);
-        return height;
-    }
-    for (const TRect& clip : t.Clip.Rects()) {
-        target.Clip = clip;
-        TRect r = onSurface;
-        height = ::DrawTextA(target, text, r, format);
-    }
-    dc->Changed((format & DT_NOCLIP) ? t.Clip.Bounds() : onSurface.Intersect(t.Clip.Bounds()));
-    return height;
-}
-
-HBITMAP LoadBitmapA(HINSTANCE, std::string_view name) {
-    const TResource* resource = FindResource("BITMAP", name);
-    if (!resource) throw EResNotFound("Bitmap resource " + std::string(name) + " is not built into the program");
-    try {
-        return std::make_unique<TSurface>(ReadDib(resource->Data));
-    } catch (const EDibError& e) {
-        throw EResNotFound("Bitmap resource " + std::string(name) + " cannot be read: " + e.what());
-    }
-}
 
 // ---- TBitmap --------------------------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// Drawing objects: fonts, brushes, pens, canvases, bitmaps and pictures, and the GDI-style calls on them.
+// Drawing objects: fonts, brushes, pens, canvases, bitmaps and pictures.
 #pragma once
 
 #include "framework/Glyphs.h"
@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -100,7 +99,7 @@ public:
     HDC Handle() { return this; }
     unsigned CopyMode = cmSrcCopy;
 
-    // Fills r with the brush (right and bottom edges excluded), whatever the brush style.
+    // Fills r with the brush (right and bottom edges excluded); a clear brush fills nothing.
     void FillRect(const TRect& r);
     // Outline with the pen and interior with the brush. With a clear pen the filled area is one pixel
     // smaller on the right and bottom than the corners say, as there is no outline to take that pixel.
@@ -144,12 +143,6 @@ struct TModule {};
 using HINSTANCE = const TModule*;
 // The program's own module: where its built-in resources are found.
 extern const HINSTANCE HInstance;
-
-// Raised when a built-in resource is missing or cannot be read.
-class EResNotFound : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A bitmap in memory with a canvas of its own. Growing it fills the new pixels with the brush colour
 // of its canvas.
@@ -201,15 +194,6 @@ public:
 private:
     TBitmap FBitmap;
 };
-
-// The GDI-style calls the controls make on canvas handles.
-bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, unsigned rop);
-bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
-                unsigned rop);
-int SetStretchBltMode(HDC dc, int mode);
-int DrawTextA(HDC dc, std::string_view text, int count, TRect& rect, unsigned format);
-// Loads a built-in bitmap resource. Throws EResNotFound when it is missing or unreadable.
-HBITMAP LoadBitmapA(HINSTANCE instance, std::string_view name);
 
 // Sets the glyph renderer every canvas measures and draws text with (the platform's).
 void SetGlyphRenderer(IGlyphRenderer* renderer);

@@ -7,10 +7,6 @@
 #include "framework/Surface.h"
 #include "framework/Types.h"
 
-// Stretch modes; only COLORONCOLOR (drop or repeat whole rows and columns) is implemented,
-// the others are accepted and behave the same way.
-enum TStretchMode { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
-
 namespace raster {
 
 // Copies a w × h block from src at (sx, sy) to dst at (x, y). Source pixels outside src are not copied

@@ -1,8 +1,11 @@
 // Resources built into the executable (pictures, icons), found by type and name.
 #pragma once
 
+#include "framework/Surface.h"
+
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 struct TResource {
@@ -14,5 +17,15 @@ struct TResource {
 // Every resource of the program; defined by the generated resource table.
 std::span<const TResource> AllResources();
 
-// The resource of that type and name (names compare without regard to case), or nullptr.
-const TResource* FindResource(std::string_view type, std::string_view name);
+// Raised when a built-in resource is missing or cannot be read. A missing resource is always a fault
+// of the build, so no caller tolerates one.
+class EResNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The data of the resource of that type and name (names compare without regard to case).
+std::span<const std::uint8_t> LoadResource(std::string_view type, std::string_view name);
+// The pixels of a BITMAP resource and of the first image of an ICON resource.
+TSurface LoadBitmapResource(std::string_view name);
+TSurface LoadIconResource(std::string_view name);

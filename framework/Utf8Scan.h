@@ -1,4 +1,5 @@
-// Stepping through UTF-8 text a whole code point at a time, so that text code never splits a character.
+// The one UTF-8 decoder: every text the program handles is stepped through and decoded here, so that
+// malformed text meets the same rule everywhere.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +46,24 @@ inline std::size_t CodePointCount(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += SequenceLength(text, pos)) ++count;
     return count;
+}
+
+// Bytes taken by the first count code points of text (all of it when it has fewer); throws like
+// SequenceLength on malformed text within them.
+inline std::size_t PrefixBytes(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (; count > 0 && pos < text.size(); --count) pos += SequenceLength(text, pos);
+    return pos;
+}
+
+// The code point starting at text[pos]; advances pos past it. Throws like SequenceLength.
+inline char32_t Decode(std::string_view text, std::size_t& pos) {
+    const std::size_t length = SequenceLength(text, pos);
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3Fu);
+    pos += length;
+    return c;
 }
 
 }  // namespace utf8

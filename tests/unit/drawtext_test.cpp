@@ -1,6 +1,9 @@
-// Tests of DrawTextA's layout and of the box font it is checked with, pixel by pixel on tiny surfaces.
+// Tests of the formatted text layout and of the box font it is checked with, pixel by pixel on tiny surfaces.
 #include "framework/DrawText.h"
-#include "platform/null/NullGlyphs.h"
+#include "framework/Forms.h"
+#include "framework/Utf8Scan.h"
+#include "framework/WinGdi.h"
+#include "platform/null/NullPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,34 @@ Art ToArt(const TSurface& s) {
             rows[y][x] = c == kInk ? '#' : c == kPaper ? '.' : '?';
         }
     return rows;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Decoding UTF-8
+
+TEST(Utf8, DecodesWholeCharactersAndRejectsMalformedBytesEverywhere) {
+    const struct {
+        const char* Text;
+        char32_t Code;
+        std::size_t Length;
+    } good[] = {
+        {"a", U'a', 1}, {"\xC4\x8D", U'č', 2}, {"\xE2\x80\x9E", U'„', 3}, {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+        {"\xDF\xBF", 0x7FF, 2}, {"\xEF\xBF\xBF", 0xFFFF, 3}, {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+    };
+    for (const auto& c : good) {
+        std::size_t pos = 0;
+        EXPECT_EQ(utf8::Decode(c.Text, pos), c.Code) << c.Text;
+        EXPECT_EQ(pos, c.Length) << c.Text;
+    }
+    // Every caller meets the same rule: malformed text is an error, never a guess.
+    for (const char* bad : {"\xC4", "\x80", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "\xE2\x80"}) {
+        std::size_t pos = 0;
+        EXPECT_THROW(utf8::Decode(bad, pos), std::invalid_argument) << bad;
+        EXPECT_THROW(IsAccel(U'x', std::string("&") + bad), std::invalid_argument) << bad;
+        EXPECT_THROW(IsAccel(U'x', std::string(bad) + "&x"), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(utf8::PrefixBytes("\xC4\x8D" "a\xE2\x80\x9E", 2), 3u);
+    EXPECT_EQ(utf8::PrefixBytes("ab", 5), 2u);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -101,7 +132,7 @@ TEST(NullGlyphs, DrawsOneBoxPerCharacterAndNothingForASpace) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// DrawTextA on pixels
+// Formatted text on pixels
 
 struct TDrawCase {
     const char* Name;
@@ -109,7 +140,7 @@ struct TDrawCase {
     TRect Rect;
     unsigned Format;
     TRect Clip;  // the target's clip
-    int Height;  // DrawTextA's result
+    int Height;  // what DrawFormattedText returns
     Art Expected;
 };
 
@@ -206,7 +237,7 @@ TEST(DrawText, LaysOutAlignsAndClips) {
         TSurface s(10, 12, kPaper);
         const TTextTarget target{s.View(), c.Clip, &glyphs, Font5(), kInk};
         TRect rect = c.Rect;
-        EXPECT_EQ(DrawTextA(target, c.Text, rect, c.Format), c.Height) << c.Name;
+        EXPECT_EQ(DrawFormattedText(target, c.Text, rect, c.Format), c.Height) << c.Name;
         EXPECT_EQ(rect, c.Rect) << c.Name << ": only DT_CALCRECT changes the rect";
         EXPECT_EQ(ToArt(s), c.Expected) << c.Name;
     }
@@ -257,7 +288,7 @@ TEST(DrawText, SplitsLinesAndStripsPrefixes) {
         TSurface s(4, 4);
         const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk};
         TRect rect{0, 0, c.RectWidth, 1000};
-        EXPECT_EQ(DrawTextA(target, c.Text, rect, c.Format | DT_NOCLIP), c.Height) << c.Text;
+        EXPECT_EQ(DrawFormattedText(target, c.Text, rect, c.Format | DT_NOCLIP), c.Height) << c.Text;
         EXPECT_EQ(glyphs.Lines, c.Lines) << c.Text;
     }
 }
@@ -286,7 +317,7 @@ TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
         TSurface s(10, 10, kPaper);
         const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk};
         TRect rect = c.Rect;
-        EXPECT_EQ(DrawTextA(target, c.Text, rect, c.Format | DT_CALCRECT), c.Expected.Height()) << c.Text;
+        EXPECT_EQ(DrawFormattedText(target, c.Text, rect, c.Format | DT_CALCRECT), c.Expected.Height()) << c.Text;
         EXPECT_EQ(rect, c.Expected) << c.Text;
         EXPECT_EQ(ToArt(s), Art(10, "..........")) << c.Text;
     }
@@ -298,12 +329,12 @@ TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
 TEST(DrawText, RejectsAMissingRendererAndMalformedText) {
     TSurface s(4, 4);
     TRect rect{0, 0, 4, 4};
-    EXPECT_THROW(DrawTextA(TTextTarget{s.View(), kAll, nullptr, Font5(), kInk}, "a", rect, 0), std::invalid_argument);
+    EXPECT_THROW(DrawFormattedText(TTextTarget{s.View(), kAll, nullptr, Font5(), kInk}, "a", rect, 0), std::invalid_argument);
     TNullGlyphRenderer glyphs;
     const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk};
     for (unsigned format : {0u, DT_NOPREFIX, DT_SINGLELINE, DT_CALCRECT, DT_WORDBREAK})
         for (const char* bad : {"&\xC4", "ok\r\x80", "\xC4\x8D\xC4"})
-            EXPECT_THROW(DrawTextA(target, bad, rect, format), std::invalid_argument) << format << " " << bad;
+            EXPECT_THROW(DrawFormattedText(target, bad, rect, format), std::invalid_argument) << format << " " << bad;
 }
 
 TEST(DrawText, RectsAtTheEndsOfTheIntRangeDrawNothingAndDoNotOverflow) {
@@ -314,17 +345,51 @@ TEST(DrawText, RectsAtTheEndsOfTheIntRangeDrawNothingAndDoNotOverflow) {
                             DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP, DT_WORDBREAK | DT_NOCLIP}) {
         for (TRect rect : {TRect{INT_MAX - 1, 0, INT_MAX, 12}, TRect{INT_MIN, INT_MIN, INT_MIN + 1, INT_MIN + 1},
                            TRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN}}) {
-            DrawTextA(target, "&ab\rcd", rect, format);
+            DrawFormattedText(target, "&ab\rcd", rect, format);
             EXPECT_EQ(ToArt(s), Art(12, "..........")) << format << " " << rect.Left << "," << rect.Top;
         }
     }
     // A rect spanning the whole range: x = INT_MIN + (2^32 − 1 − 8) / 2 = −5, so of "abcd" at −5, −3, −1
     // and 1 only the "d" shows.
     TRect wide{INT_MIN, 0, INT_MAX, 12};
-    DrawTextA(target, "abcd", wide, DT_CENTER);
+    DrawFormattedText(target, "abcd", wide, DT_CENTER);
     EXPECT_EQ(ToArt(s)[1], ".#........");
     TRect far{INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX};
-    EXPECT_THROW(DrawTextA(target, "ab", far, DT_CALCRECT), std::out_of_range);
+    EXPECT_THROW(DrawFormattedText(target, "ab", far, DT_CALCRECT), std::out_of_range);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// DrawTextA on a canvas handle
+
+TEST(DrawTextA, CountsCharactersNotBytes) {
+    TNullPlatform platform;
+    TApplication app{platform, "smiralum"};
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().Color = kPaper;
+    bitmap.SetSize(10, 6);
+    canvas.Font().SetHeight(-5);  // each character advances 2, lines are 6 high
+    const std::string smile = "S úsměvem jde\rvšechno líp !";  // 27 characters, 33 bytes
+    const struct {
+        int Count;
+        TRect Expected;  // the extent DT_CALCRECT gives
+    } cases[] = {
+        {27, {0, 0, 26, 12}}, {-1, {0, 0, 26, 12}}, {1000, {0, 0, 26, 12}},
+        {15, {0, 0, 26, 12}},  // the second line holds one character
+        {3, {0, 0, 6, 6}},     // "S ú": the third character is two bytes
+        {0, {0, 0, 0, 6}},
+    };
+    for (const auto& c : cases) {
+        TRect r{0, 0, 0, 0};
+        EXPECT_EQ(DrawTextA(canvas.Handle(), smile, c.Count, r, DT_CALCRECT), c.Expected.Height()) << c.Count;
+        EXPECT_EQ(r, c.Expected) << c.Count;
+    }
+    TRect r{0, 0, 10, 6};
+    canvas.Font().SetColor(kInk);
+    DrawTextA(canvas.Handle(), "\xC4\x8D\xC4\x8D\xC4\x8D", 2, r, DT_LEFT);
+    EXPECT_EQ(ToArt(*bitmap.Surface())[2], "#.#.......") << "two of the three two-byte letters";
+    EXPECT_THROW(DrawTextA(canvas.Handle(), "a\xC4", 2, r, DT_LEFT), std::invalid_argument);
+    EXPECT_NO_THROW(DrawTextA(canvas.Handle(), "a\xC4", 1, r, DT_LEFT)) << "bytes past the count are not read";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The component framework on the screenless backend: timers, painting, mouse, keys, focus, modal forms.
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/Resources.h"
 #include "framework/StdCtrls.h"
 #include "platform/null/NullPlatform.h"
 
@@ -138,6 +139,50 @@ TEST_F(TFrameworkTest, PaintingErasesAroundOpaqueControlsAndDrawsControlsOnTop) 
     EXPECT_EQ(ColorOf(s.At(30, 30)), clWhite) << "clipped to the control";
     EXPECT_TRUE(peer->Pending.IsEmpty());
     EXPECT_EQ(peer->Presented, (TRect{10, 10, 30, 30}));
+}
+
+// Counts the pixels of a colour inside r.
+int CountColor(const TSurface& s, const TRect& r, TColor color) {
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) n += ColorOf(s.At(x, y)) == color;
+    return n;
+}
+
+TEST_F(TFrameworkTest, ATransparentLabelShowsWhatIsBeneathAndLeavesNoOldTextBehind) {
+    TProbeForm* form;
+    App.CreateForm(form);
+    form->SetColor(clWhite);
+    const TRect stripe{0, 60, 200, 70};  // the form paints a stripe through the label's upper half
+    form->OnPaint = [&](TObject*) {
+        form->Canvas().Brush().Color = clSilver;
+        form->Canvas().FillRect(stripe);
+    };
+    auto* label = form->AddControl<TLabel>("Label", 0, 60, 60, 20);
+    label->SetAutoSize(false);
+    label->SetColor(clYellow);
+    label->Font().SetColor(clBlack);
+    label->SetCaption("WWWW");
+    label->SetTransparent(true);
+    EXPECT_FALSE(label->ControlStyle().Contains(csOpaque));
+    form->Show();
+    Platform.FlushPaints();
+    const TSurface& s = form->Backing();
+    const TRect area = label->BoundsRect();
+    EXPECT_GT(CountColor(s, area, clBlack), 0) << "the text is drawn";
+    EXPECT_EQ(CountColor(s, area, clYellow), 0) << "no background of its own";
+    EXPECT_EQ(ColorOf(s.At(59, 61)), clSilver) << "the form's painting shows through";
+
+    label->SetCaption("");
+    Platform.FlushPaints();
+    EXPECT_EQ(CountColor(s, area, clBlack), 0) << "the old text is gone";
+    EXPECT_EQ(CountColor(s, {0, 60, 60, 70}, clSilver), 600);
+    EXPECT_EQ(CountColor(s, {0, 70, 60, 80}, clWhite), 600);
+
+    label->SetTransparent(false);
+    Platform.FlushPaints();
+    EXPECT_TRUE(label->ControlStyle().Contains(csOpaque));
+    EXPECT_EQ(CountColor(s, area, clYellow), 1200) << "an opaque label fills its rectangle";
 }
 
 TEST_F(TFrameworkTest, TheFormPaintsOnlyWhenARepaintTouchesItsOwnSurface) {
@@ -287,6 +332,17 @@ TEST_F(TFrameworkTest, ControlsFollowTheirFormsFontUntilTheirOwnIsChanged) {
     EXPECT_FALSE(own->ParentFont());
     EXPECT_EQ(own->Font().Color(), clWindowText);
     EXPECT_EQ(own->Font().Height(), -11);
+}
+
+TEST(Resources, AMissingOrUnreadableResourceIsAnErrorWhateverItsKind) {
+    EXPECT_EQ(LoadIconResource("mainicon").Width(), 32) << "names compare without regard to case";
+    EXPECT_GT(LoadBitmapResource("Portrait").Width(), 0);
+    EXPECT_THROW(LoadIconResource("NOSUCHICON"), EResNotFound);
+    EXPECT_THROW(LoadBitmapResource("NOSUCHBITMAP"), EResNotFound);
+    EXPECT_THROW(LoadResource("RCDATA", "NOSUCHDATA"), EResNotFound);
+    EXPECT_THROW(LoadIconResource("PORTRAIT"), EResNotFound) << "a bitmap is no icon";
+    TBitmap bitmap;
+    EXPECT_THROW(bitmap.LoadFromResourceName(HInstance, "NOSUCHBITMAP"), EResNotFound);
 }
 
 TEST(Accelerators, MatchTheCharacterAfterTheFirstSingleAmpersandIgnoringCase) {

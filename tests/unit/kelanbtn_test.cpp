@@ -1,6 +1,5 @@
 // The bitmap push button: its look at several widths, the mouse state machine, dialog keys and accelerators.
 #include "controls/KelanBtn.h"
-#include "framework/Dib.h"
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
 
@@ -44,7 +43,7 @@ struct TButtonTest : testing::Test {
     void Release(int x, int y) { In().PeerMouseUp(TMouseButton::mbLeft, 0, {20 + x, 30 + y}); }
 };
 
-TSurface ButtonBitmap(const char* name) { return ReadDib(FindResource("BITMAP", name)->Data); }
+TSurface ButtonBitmap(const char* name) { return LoadBitmapResource(name); }
 
 TEST_F(TButtonTest, ConstructorDefaults) {
     TKelanButton* fresh = Form->AddControl<TKelanButton>("Fresh", 0, 0, 91, 41);

@@ -1,4 +1,6 @@
-// Pixel-by-pixel tests of the raster operations on tiny surfaces, edges and clipping included.
+// Pixel-by-pixel tests of the raster operations and the canvas fills on tiny surfaces, edges and clipping
+// included.
+#include "framework/Graphics.h"
 #include "framework/Raster.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +441,53 @@ TEST(RasterOps, DrawNothingOnAnEmptyView) {
     raster::BitBlt(dst.View(), kAll, 0, 0, 4, 3, TConstSurfaceView{}, 0, 0);
     raster::StretchBlt(dst.View(), kAll, {0, 0, 8, 6}, TConstSurfaceView{}, {0, 0, 4, 3});
     EXPECT_EQ(ToArt(dst), Art(6, "........"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Canvas fills: the brush and pen styles decide which pixels a rectangle takes
+
+TEST(Canvas, RectangleAndFillRectFollowThePenAndBrushStyles) {
+    const struct {
+        const char* Name;
+        TPenStyle Pen;
+        TBrushStyle Brush;
+        bool Fill;  // FillRect instead of Rectangle
+        TRect R;
+        Art Expected;
+    } cases[] = {
+        {"outline and interior", psSolid, bsSolid, false, {1, 1, 6, 5},
+         {"........", ".ooooo..", ".o###o..", ".o###o..", ".ooooo..", "........"}},
+        {"outline only", psSolid, bsClear, false, {1, 1, 6, 5},
+         {"........", ".ooooo..", ".o...o..", ".o...o..", ".ooooo..", "........"}},
+        // Without an outline the fill stops one pixel short of the right and bottom edges: a rectangle
+        // one pixel inside the bitmap's size leaves its last two columns and rows alone.
+        {"clear pen", psClear, bsSolid, false, {0, 0, 7, 5},
+         {"######..", "######..", "######..", "######..", "........", "........"}},
+        {"clear pen, one pixel", psClear, bsSolid, false, {3, 2, 5, 4},
+         {"........", "........", "...#....", "........", "........", "........"}},
+        {"clear pen, too small to fill", psClear, bsSolid, false, {3, 2, 4, 3}, Art(6, "........")},
+        {"clear pen and brush", psClear, bsClear, false, {0, 0, 8, 6}, Art(6, "........")},
+        {"fill", psSolid, bsSolid, true, {1, 1, 4, 3},
+         {"........", ".###....", ".###....", "........", "........", "........"}},
+        {"fill with a clear brush", psSolid, bsClear, true, {0, 0, 8, 6}, Art(6, "........")},
+    };
+    for (const auto& c : cases) {
+        TBitmap bitmap;
+        TCanvas& canvas = bitmap.Canvas();
+        canvas.Brush().Color = '.';
+        bitmap.SetSize(8, 6);
+        canvas.Brush().Color = '#';
+        canvas.Brush().Style = c.Brush;
+        canvas.Pen().Color = 'o';
+        canvas.Pen().Style = c.Pen;
+        canvas.MoveTo(7, 5);
+        if (c.Fill)
+            canvas.FillRect(c.R);
+        else
+            canvas.Rectangle(c.R.Left, c.R.Top, c.R.Right, c.R.Bottom);
+        EXPECT_EQ(ToArt(*bitmap.Surface()), c.Expected) << c.Name;
+        EXPECT_EQ(canvas.PenPos(), (TPoint{7, 5})) << c.Name << ": a rectangle leaves the pen where it was";
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
-#include "framework/Dib.h"
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
 
@@ -42,8 +41,8 @@ struct TSmiraTest : testing::Test {
                 if (Form->Backing().At(38 + x, 24 + y) != picture.At(sx + x, sy + y)) return false;
         return true;
     }
-    TSurface Frame(int n) { return ReadDib(FindResource("BITMAP", "SMILE" + std::to_string(n))->Data); }
-    TSurface Portrait() { return ReadDib(FindResource("BITMAP", "PORTRAIT")->Data); }
+    TSurface Frame(int n) { return LoadBitmapResource("SMILE" + std::to_string(n)); }
+    TSurface Portrait() { return LoadBitmapResource("PORTRAIT"); }
 };
 
 TEST_F(TSmiraTest, LayoutAndWindowSettings) {

@@ -1,0 +1,59 @@
+// The Windows-style drawing calls on canvas handles, mapped onto our raster operations and text layout.
+#include "framework/WinGdi.h"
+
+#include "framework/Raster.h"
+#include "framework/Resources.h"
+#include "framework/Utf8Scan.h"
+
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, unsigned) {
+    if (!dest || !source) return false;
+    TDrawTarget d = dest->Target();
+    TDrawTarget s = source->Target();
+    const int dx = x + d.Origin.X;
+    const int dy = y + d.Origin.Y;
+    for (const TRect& clip : d.Clip.Rects())
+        raster::BitBlt(d.View, clip, dx, dy, width, height, s.View, sx + s.Origin.X, sy + s.Origin.Y);
+    dest->Changed(Bounds(dx, dy, width, height).Intersect(d.Clip.Bounds()));
+    return true;
+}
+
+bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                unsigned) {
+    if (!dest || !source) return false;
+    TDrawTarget d = dest->Target();
+    TDrawTarget s = source->Target();
+    const TRect dr = Bounds(x + d.Origin.X, y + d.Origin.Y, width, height);
+    const TRect sr = Bounds(sx + s.Origin.X, sy + s.Origin.Y, sw, sh);
+    for (const TRect& clip : d.Clip.Rects()) raster::StretchBlt(d.View, clip, dr, s.View, sr);
+    dest->Changed(dr.Intersect(d.Clip.Bounds()));
+    return true;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+    const int previous = dc->StretchBltMode();
+    dc->SetStretchBltMode(mode);
+    return previous;
+}
+
+int DrawTextA(HDC dc, std::string_view text, int count, TRect& rect, unsigned format) {
+    if (count >= 0) text = text.substr(0, utf8::PrefixBytes(text, static_cast<std::size_t>(count)));
+    TDrawTarget t = dc->Target();
+    TRect onSurface = rect.Offset(t.Origin.X, t.Origin.Y);
+    TTextTarget target{t.View, {}, &dc->Glyphs(), dc->Font().Spec(), dc->Font().Color()};
+    int height = 0;
+    if (format & DT_CALCRECT) {
+        target.Clip = t.View.Rect();
+        height = DrawFormattedText(target, text, onSurface, format);
+        rect = onSurface.Offset(-t.Origin.X, -t.Origin.Y);
+        return height;
+    }
+    for (const TRect& clip : t.Clip.Rects()) {
+        target.Clip = clip;
+        TRect r = onSurface;
+        height = DrawFormattedText(target, text, r, format);
+    }
+    dc->Changed((format & DT_NOCLIP) ? t.Clip.Bounds() : onSurface.Intersect(t.Clip.Bounds()));
+    return height;
+}
+
+HBITMAP LoadBitmapA(HINSTANCE, std::string_view name) { return std::make_unique<TSurface>(LoadBitmapResource(name)); }
