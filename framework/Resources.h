@@ -1,4 +1,4 @@
-// Resources built into the executable (pictures, icons), found by type and name.
+// Resources built into the executable (pictures, icons, texts), found by type and name.
 #pragma once
 
 #include "framework/Surface.h"
@@ -9,7 +9,7 @@
 #include <string_view>
 
 struct TResource {
-    std::string_view Type;  // "BITMAP", "ICON" or "RCDATA"
+    std::string_view Type;  // "BITMAP", "ICON", "TEXT" or "RCDATA"
     std::string_view Name;  // as the program asks for it, e.g. "BUTTON2A"
     std::span<const std::uint8_t> Data;
 };
