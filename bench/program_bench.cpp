@@ -19,7 +19,7 @@ struct TPortrait {
 
     // glyphs: the text rasteriser, or nullptr for the backend's box glyphs.
     explicit TPortrait(IGlyphRenderer* glyphs = nullptr) : App(WithGlyphs(Platform, glyphs), "/usr/bin/Smiralum") {
-        Platform.SetWorkArea({0, 0, 1024, 768});
+        Platform.SetScreenRect({0, 0, 1024, 768});
         App.CreateForm(SmiraForm);
         App.CreateForm(Venovani);
         App.CreateForm(Usmevy);

@@ -103,6 +103,12 @@ void TKelanButton::CMFocusChanged(TMessage& message) {
 
 void TKelanButton::CMTextChanged(TMessage&) { Invalidate(); }
 
+void TKelanButton::WndProc(TMessage& message) {
+    // The mouse was taken away mid-press: the release will never come here.
+    if (message.Msg == WM_CANCELMODE && FTracking) SetStatus(bsOff);
+    TCustomControl::WndProc(message);
+}
+
 void TKelanButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseDown(button, shift, x, y);
     if (button == TMouseButton::mbLeft) {

@@ -41,6 +41,7 @@ protected:
     void CMDialogChar(TMessage& message) override;
     void CMFocusChanged(TMessage& message) override;
     void CNCommand(TMessage& message) override;
+    void WndProc(TMessage& message) override;
 
 private:
     bool FFocused = false;  // held the focus at the last focus change within the form

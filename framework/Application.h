@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+class TControl;
 class TCustomForm;
 
 class TApplication : public TComponent {
@@ -41,6 +43,9 @@ public:
     TCustomForm* ActiveForm() const { return FActiveForm; }
     void SetActiveForm(TCustomForm* form) { FActiveForm = form; }
     const std::vector<TCustomForm*>& Forms() const { return FForms; }
+    // Remembers the control a mouse press went to (null: none of ours); true when the press before it
+    // went to the same control. Only compared, never followed: the control may be gone since.
+    bool NotePress(const TControl* target) { return std::exchange(FLastPressTarget, target) == target; }
 
     static std::string TitleFromExecutable(std::string_view exePath);
 
@@ -54,6 +59,7 @@ private:
     TCustomForm* FActiveForm = nullptr;
     std::vector<TCustomForm*> FForms;
     bool FTerminated = false;
+    const TControl* FLastPressTarget = nullptr;
 };
 
 // The one application object, set while a TApplication exists.

@@ -5,6 +5,7 @@
 #include "framework/Resources.h"
 
 #include <algorithm>
+#include <utility>
 
 // ---- TCustomForm ----------------------------------------------------------------------------------
 
@@ -45,9 +46,10 @@ void TCustomForm::SetBounds(int left, int top, int width, int height) {
     if (width != Width() || height != Height())
         SetClientSize(width - m.Left - m.Right, height - m.Top - m.Bottom);
     if (moved && FPeer) {
-        // Where windows cannot place themselves, a move by hand is handed to the compositor.
-        if (FPeer->CanPlaceItself()) FPeer->MoveTo({left, top});
-        else FPeer->StartSystemMove();
+        // Where windows cannot place themselves, only a drag by hand in progress can move the window:
+        // the compositor takes it over. A move from code stays a move request.
+        if (!FPeer->CanPlaceItself() && FButtonsDown != 0) FPeer->StartSystemMove();
+        else FPeer->MoveTo({left, top});
     }
 }
 
@@ -90,7 +92,7 @@ void TCustomForm::Show() {
     if (!FShownBefore) {
         FShownBefore = true;
         if (FPosition == poScreenCenter) {
-            const TRect area = Application->Platform().WorkArea();
+            const TRect area = Application->Platform().ScreenRect();
             SetBoundsQuietly(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
                              Width(), Height());
         }
@@ -106,6 +108,7 @@ void TCustomForm::Show() {
 
 void TCustomForm::Hide() {
     if (!Visible()) return;
+    CancelMouseMode();
     SetVisible(false);
     if (FPeer) FPeer->Hide();
     if (Active()) Application->SetActiveForm(nullptr);
@@ -121,6 +124,8 @@ TModalResult TCustomForm::ShowModal() {
     if (Visible() || FModal) throw std::logic_error("Cannot make a visible window modal");
     FModalResult = mrNone;
     FModal = true;
+    HandleNeeded();
+    FPeer->SetModal(true);
     TCustomForm* previous = Application->ActiveForm();
     std::vector<TCustomForm*> disabled;
     for (TCustomForm* f : Application->Forms())
@@ -138,10 +143,12 @@ TModalResult TCustomForm::ShowModal() {
 
     Show();
     Application->Platform().RunLoop([this] { return FModalResult == mrNone && !Application->Terminated(); });
-    const TModalResult result = FModalResult;
+    // The program told to end while the dialog was up: the dialog was not confirmed.
+    const TModalResult result = FModalResult == mrNone ? mrCancel : FModalResult;
     Deactivate();
     Hide();
     FModal = false;
+    if (FPeer) FPeer->SetModal(false);
     // The window below takes the focus back without being activated anew.
     if (previous && previous->Visible()) {
         Application->SetActiveForm(previous);
@@ -152,7 +159,7 @@ TModalResult TCustomForm::ShowModal() {
 
 void TCustomForm::SetInputEnabled(bool enabled) {
     FInputEnabled = enabled;
-    if (!enabled) FCapture = nullptr;
+    if (!enabled) CancelMouseMode();
     if (FPeer) FPeer->SetInputEnabled(enabled);
 }
 
@@ -280,6 +287,12 @@ TControl* TCustomForm::ControlAtPos(TPoint pos) {
     return this;
 }
 
+void TCustomForm::CancelMouseMode() {
+    FButtonsDown = 0;
+    // The holder of the capture is told, so that nothing stays drawn pressed or half dragged.
+    if (TControl* holder = std::exchange(FCapture, nullptr)) holder->Perform(WM_CANCELMODE, 0, 0);
+}
+
 TControl* TCustomForm::MouseTarget(TPoint pos) {
     if (FCapture) return FCapture;
     // Without a capture, a pointer outside the client area belongs to some other window.
@@ -294,10 +307,24 @@ TPoint ToLocal(TControl* target, TPoint pos) {
 }
 }  // namespace
 
+namespace {
+TShiftState ButtonFlag(TMouseButton button) {
+    return button == TMouseButton::mbLeft ? ssLeft : button == TMouseButton::mbRight ? ssRight : ssMiddle;
+}
+}  // namespace
+
 void TCustomForm::PeerMouseDown(TMouseButton button, TShiftState shift, TPoint pos, bool doubleClick) {
     if (!FInputEnabled) return;
-    if (TControl* target = MouseTarget(pos))
-        Guarded([&] { target->HandleMouseDown(button, shift, ToLocal(target, pos), doubleClick); });
+    FButtonsDown |= ButtonFlag(button);
+    TControl* target = MouseTarget(pos);
+    // The toolkit judges a double click by time and distance alone; both presses must also have gone
+    // to the same control (and so to the same window).
+    const bool sameTarget = Application->NotePress(target);
+    if (doubleClick && !sameTarget) {
+        doubleClick = false;
+        shift &= ~ssDouble;
+    }
+    if (target) Guarded([&] { target->HandleMouseDown(button, shift, ToLocal(target, pos), doubleClick); });
 }
 
 void TCustomForm::PeerMouseMove(TShiftState shift, TPoint pos) {
@@ -307,6 +334,7 @@ void TCustomForm::PeerMouseMove(TShiftState shift, TPoint pos) {
 
 void TCustomForm::PeerMouseUp(TMouseButton button, TShiftState shift, TPoint pos) {
     if (!FInputEnabled) return;
+    FButtonsDown &= ~ButtonFlag(button);
     if (TControl* target = MouseTarget(pos))
         Guarded([&] { target->HandleMouseUp(button, shift, ToLocal(target, pos)); });
 }
@@ -352,4 +380,18 @@ void TCustomForm::PeerChar(char32_t ch, bool alt) {
 
 void TCustomForm::PeerCloseRequest() {
     Guarded([this] { Close(); });
+}
+
+void TCustomForm::PeerPlaced(TPoint framePos, const TRect& frameMargins) {
+    SetBoundsQuietly(framePos.X, framePos.Y, FClientWidth + frameMargins.Left + frameMargins.Right,
+                     FClientHeight + frameMargins.Top + frameMargins.Bottom);
+}
+
+void TCustomForm::PeerDestroyed() {
+    CancelMouseMode();
+    // The dead window goes now; showing the form again makes a new one.
+    FPeer.reset();
+    Guarded([this] { Close(); });
+    // A form that stays (a modal one until its loop ends) is no longer on screen.
+    if (!FModal && Visible()) Hide();
 }

@@ -122,7 +122,12 @@ private:
     void PeerKeyUp(std::uint16_t vk, TShiftState shift) override;
     void PeerChar(char32_t ch, bool alt) override;
     void PeerCloseRequest() override;
+    void PeerPlaced(TPoint framePos, const TRect& frameMargins) override;
+    void PeerDestroyed() override;
     TControl* MouseTarget(TPoint pos);
+    // Ends whatever the mouse was doing in this window (a press held, a drag): the window is going
+    // away or stops taking input.
+    void CancelMouseMode();
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
@@ -138,6 +143,7 @@ private:
     TSurface FBacking;
     std::unique_ptr<IWindowPeer> FPeer;
     TControl* FCapture = nullptr;
+    TShiftState FButtonsDown = 0;  // mouse buttons pressed in this window and not yet released
     friend class TControl;
     friend class TWinControl;
 };

@@ -12,6 +12,7 @@ struct TMessage {
     std::intptr_t Result = 0;
 };
 
+constexpr std::uint32_t WM_CANCELMODE = 0x001F;  // the mouse capture was taken away: drop any pressed look
 constexpr std::uint32_t WM_COMMAND = 0x0111;
 
 // The framework's own control messages.

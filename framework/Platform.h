@@ -28,6 +28,14 @@ public:
     virtual void PeerChar(char32_t ch, bool alt) = 0;
     // The user asked to close the window (close box, taskbar, window manager).
     virtual void PeerCloseRequest() = 0;
+    // The window system placed the window, or changed its frame, on its own: placement, a drag by the
+    // caption or with Alt, another program's move, a frame that arrives after the window was shown.
+    // framePos is the outer top-left corner on the screen.
+    virtual void PeerPlaced(TPoint framePos, const TRect& frameMargins) = 0;
+    // Another program or the window system destroyed the window. From now on the peer shows nothing;
+    // the owner drops it (a new one is made when the window is shown again) and closes the window as
+    // its close command would.
+    virtual void PeerDestroyed() = 0;
 };
 
 enum class TWindowKind { Borderless, Dialog };
@@ -59,14 +67,17 @@ public:
     virtual bool IsShown() const = 0;
     // A disabled window takes no mouse or keyboard input (the windows behind a modal dialog).
     virtual void SetInputEnabled(bool enabled) = 0;
+    // Set while hidden, before a modal showing: the window system then keeps the program's other
+    // windows from taking the focus and brings this one forward when they are clicked.
+    virtual void SetModal(bool modal) = 0;
     // Brings the window to the front and gives it the keyboard focus.
     virtual void Activate() = 0;
     // Marks region for a framework repaint (PeerPaint) at the next turn of the event loop.
     virtual void Invalidate(const TRect& region) = 0;
     // Puts region of the backing surface on screen as it is now, without any framework painting.
     virtual void Present(const TRect& region) = 0;
-    // False where windows cannot place themselves (Wayland): moving the window by hand then has to
-    // be handed to the compositor with StartSystemMove while a mouse button is held.
+    // False where windows cannot place themselves (Wayland): MoveTo then does nothing, and a drag by
+    // hand has to be handed to the compositor with StartSystemMove while its mouse button is held.
     virtual bool CanPlaceItself() const = 0;
     virtual void StartSystemMove() = 0;
 };
@@ -79,8 +90,8 @@ public:
     // resized by the framework (before SetClientSize).
     virtual std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                                       const TSurface& backing) = 0;
-    // The part of the primary screen windows may use.
-    virtual TRect WorkArea() const = 0;
+    // The whole primary screen, desktop panels included.
+    virtual TRect ScreenRect() const = 0;
     virtual IGlyphRenderer& Glyphs() = 0;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t NowMs() const = 0;

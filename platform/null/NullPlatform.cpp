@@ -76,3 +76,9 @@ void TNullWindowPeer::FlushPaint() {
     Pending = {};
     Sink.PeerPaint(region);
 }
+
+void TNullWindowPeer::PlaceBySystem(TPoint pos, const TRect& margins) {
+    Pos = pos;
+    Margins = margins;
+    Sink.PeerPlaced(pos, margins);
+}

@@ -19,7 +19,7 @@ public:
 
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
-    TRect WorkArea() const override { return FWorkArea; }
+    TRect ScreenRect() const override { return FScreenRect; }
     IGlyphRenderer& Glyphs() override { return *FGlyphs; }
     std::int64_t NowMs() const override { return FNowMs; }
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
@@ -31,7 +31,7 @@ public:
 
     // Test controls.
     void SetGlyphs(IGlyphRenderer* glyphs) { FGlyphs = glyphs ? glyphs : &FNullGlyphs; }
-    void SetWorkArea(const TRect& area) { FWorkArea = area; }
+    void SetScreenRect(const TRect& screen) { FScreenRect = screen; }
     // Queues an event for the event loop (input, a click, anything that would come from outside).
     void Post(std::function<void()> event) { FPosted.push_back(std::move(event)); }
     // Moves the clock forward, firing each timer at its due moment, and runs pending repaints.
@@ -45,7 +45,7 @@ public:
 private:
     TNullGlyphRenderer FNullGlyphs;
     IGlyphRenderer* FGlyphs = &FNullGlyphs;
-    TRect FWorkArea{0, 0, 1024, 768};
+    TRect FScreenRect{0, 0, 1024, 768};
     std::int64_t FNowMs = 0;
     std::int64_t FWakeupDue = -1;
     std::function<void()> FOnWakeup;
@@ -70,6 +70,7 @@ public:
     void Hide() override { Shown = false; }
     bool IsShown() const override { return Shown; }
     void SetInputEnabled(bool enabled) override { InputEnabled = enabled; }
+    void SetModal(bool modal) override { Modal = modal; }
     void Activate() override { ++Activations; }
     void Invalidate(const TRect& region) override { Pending = Pending.Union(region); }
     void Present(const TRect& region) override { Presented = Presented.Union(region); ++PresentCount; }
@@ -78,6 +79,8 @@ public:
 
     // Runs the framework's repaint of whatever was invalidated.
     void FlushPaint();
+    // What the window system does on its own: moves the window, or gives it a frame of these margins.
+    void PlaceBySystem(TPoint pos, const TRect& margins);
 
     IWindowSink& Sink;
     const TSurface& Backing;
@@ -89,6 +92,7 @@ public:
     TRect Margins;
     bool Shown = false;
     bool InputEnabled = true;
+    bool Modal = false;
     int Activations = 0;
     int SystemMoves = 0;
     bool PlacesItself = true;  // false plays a Wayland session

@@ -122,9 +122,9 @@ std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const 
     return CreateQtWindowPeer(sink, spec, backing);
 }
 
-TRect TQtPlatform::WorkArea() const {
+TRect TQtPlatform::ScreenRect() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? ToTRect(screen->availableGeometry()) : TRect{};
+    return screen ? ToTRect(screen->geometry()) : TRect{};
 }
 
 IGlyphRenderer& TQtPlatform::Glyphs() { return *FImpl->Glyphs; }

@@ -30,7 +30,7 @@ public:
 
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
-    TRect WorkArea() const override;
+    TRect ScreenRect() const override;
     IGlyphRenderer& Glyphs() override;
     std::int64_t NowMs() const override;
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;

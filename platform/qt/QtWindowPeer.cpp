@@ -145,6 +145,14 @@ public:
         update(clipped);
     }
 
+    // Thickness of the frame the window manager put around the client area, on each side.
+    TRect Margins() const {
+        const QRect frame = frameGeometry();
+        const QRect client = geometry();
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    }
+
 protected:
     bool event(QEvent* e) override {
         // This one deletes the widget: nothing of ours may run after it.
@@ -168,6 +176,14 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The window system wants the window's picture again (uncovered, restored, mapped anew): the
+        // framework paints it as it does on an invalidation, never from an old copy.
+        if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+            Invalidate(rect());
+        return QWidget::eventFilter(watched, e);
+    }
 
     void paintEvent(QPaintEvent* e) override {
         if (FSink && !FDirty.isEmpty()) {
@@ -261,12 +277,22 @@ private:
         if (FRequestedFramePos && (pos() == *FRequestedFramePos || QGuiApplication::mouseButtons() == Qt::NoButton))
             FRequestedFramePos.reset();
         // Moves of the window system's own (a dialog dragged by its caption) count once ours are done.
-        if (!FRequestedFramePos) FClientOrigin = mapToGlobal(QPoint(0, 0));
+        if (!FRequestedFramePos) Placed();
     }
 
     void showEvent(QShowEvent* e) override {
         QWidget::showEvent(e);
-        if (!FRequestedFramePos) FClientOrigin = mapToGlobal(QPoint(0, 0));
+        if (windowHandle()) windowHandle()->installEventFilter(this);
+        if (!FRequestedFramePos) Placed();
+    }
+
+    // Tells the framework where the window system has the window now, with the frame it gave it.
+    void Placed() {
+        FClientOrigin = mapToGlobal(QPoint(0, 0));
+        // Where windows cannot say where they are (Wayland), the framework keeps its own idea.
+        if (!FSink || !FPlacesItself || !isVisible()) return;
+        const QPoint frame = frameGeometry().topLeft();
+        FSink->PeerPlaced({frame.x(), frame.y()}, Margins());
     }
     static TShiftState ShiftOf(const QMouseEvent* e) { return ModifierState(e->modifiers()) | ButtonState(e->buttons()); }
 
@@ -349,13 +375,7 @@ public:
         return {p.x(), p.y()};
     }
 
-    TRect FrameMargins() const override {
-        if (!FWidget) return {};
-        const QRect frame = FWidget->frameGeometry();
-        const QRect client = FWidget->geometry();
-        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                frame.bottom() - client.bottom()};
-    }
+    TRect FrameMargins() const override { return FWidget ? FWidget->Margins() : TRect{}; }
 
     void Show() override {
         if (FWidget) FWidget->show();
@@ -367,6 +387,10 @@ public:
 
     void SetInputEnabled(bool enabled) override {
         if (FWidget) FWidget->SetInputEnabled(enabled);
+    }
+
+    void SetModal(bool modal) override {
+        if (FWidget) FWidget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     }
 
     void Activate() override {

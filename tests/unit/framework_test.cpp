@@ -103,7 +103,7 @@ TEST_F(TFrameworkTest, FormsAreCreatedHiddenAndTheFirstIsTheMainForm) {
 TEST_F(TFrameworkTest, ShowCentresOnceActivatesOnceAndFocusesTheFirstTabStop) {
     TProbeForm* form;
     App.CreateForm(form);
-    Platform.SetWorkArea({0, 0, 1000, 700});
+    Platform.SetScreenRect({0, 0, 1000, 700});
     form->Show();
     EXPECT_EQ(form->Left(), 0) << "poDesigned keeps the stored place";
     form->Hide();

@@ -18,7 +18,7 @@ struct TSmiraTest : testing::Test {
     TSmiraForm* Form = nullptr;
 
     void SetUp() override {
-        Platform.SetWorkArea({0, 0, 1024, 768});
+        Platform.SetScreenRect({0, 0, 1024, 768});
         App.CreateForm(SmiraForm);
         App.CreateForm(Venovani);
         App.CreateForm(Usmevy);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -13,6 +15,23 @@ TQtPlatform* GPlatform = nullptr;
 TQtPlatform& TestPlatform() {
     if (!GPlatform) throw std::logic_error("The test platform exists only while the tests run");
     return *GPlatform;
+}
+
+bool RunUntil(const std::function<bool()>& done, int limitMs) {
+    if (done()) return true;
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; });
+    guard.start(limitMs);
+    TestPlatform().RunLoop([&] { return !done() && !timedOut; });
+    return done();
+}
+
+void RunPast(int ms) {
+    bool passed = false;
+    QTimer::singleShot(ms, [&] { passed = true; });
+    TestPlatform().RunLoop([&] { return !passed; });
 }
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -34,21 +35,6 @@ namespace {
 const char* const LiberationRegular = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 // Czech letters, and pairs a kerning font would pull together (AV, To, Ty, LT).
 const char* const CzechLine = "Žluťoučký kůň úpěl ďábelské ódy; AVATAR To Ty LT";
-
-// Runs the platform's own loop until done() holds; a safety limit turns a hung loop into a failure
-// instead of a hung suite. Returns whether done() held.
-bool RunUntil(const std::function<bool()>& done, int limitMs = 5000) {
-    bool timedOut = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; });
-    guard.start(limitMs);
-    TestPlatform().RunLoop([&] { return !done() && !timedOut; });
-    return done();
-}
-
-// Lets whatever is queued or due shortly happen (first exposes, paints).
-void Settle(int ms = 30) { RunUntil([] { return false; }, ms); }
 
 std::string ShiftText(TShiftState s) {
     static const std::pair<TShiftState, const char*> Names[] = {
@@ -107,6 +93,13 @@ public:
         Calls.push_back("close");
         if (OnClose) OnClose();
     }
+    // Kept apart from Calls: every move of the window reports its place.
+    std::vector<std::string> Places;
+    void PeerPlaced(TPoint p, const TRect& m) override {
+        Places.push_back(Pos(p) + " frame " + std::to_string(m.Left) + "," + std::to_string(m.Top) + "," +
+                         std::to_string(m.Right) + "," + std::to_string(m.Bottom));
+    }
+    void PeerDestroyed() override { Calls.push_back("destroyed"); }
 
 private:
     static std::string Pos(TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }
@@ -304,13 +297,15 @@ protected:
         Widget = QtPeerWidget(*Peer);
         ASSERT_NE(Widget, nullptr);
         Peer->Show();
-        Settle();
+        // The window's first picture comes from the framework, once the window system shows it.
+        ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
         Sink.Calls.clear();
     }
 
     void TearDown() override {
+        const QPointer<QWidget> widget = Widget;
         Peer.reset();
-        Settle(5);
+        EXPECT_TRUE(RunUntil([&] { return widget.isNull(); }));
     }
 
     // What the offscreen "screen" shows of the window's client area.
@@ -332,7 +327,7 @@ protected:
     TRecordingSink Sink;
     TSurface Backing;  // declared before the peer: it must outlive it
     std::unique_ptr<IWindowPeer> Peer;
-    QWidget* Widget = nullptr;
+    QPointer<QWidget> Widget;  // null once the window is gone
 };
 
 TEST_F(QtWindow, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
@@ -342,7 +337,6 @@ TEST_F(QtWindow, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
     Sink.OnPaint = [&](const TRect& r) { Fill(Backing, r, RGB(0, 0, 255)); };
     Peer->Invalidate({2, 3, 12, 10});
     ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
-    Settle();
     EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 2,3,12,10"});
     QImage shown = Screen();
     EXPECT_EQ(shown.pixel(2, 3), blue);
@@ -355,7 +349,7 @@ TEST_F(QtWindow, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
     Sink.Calls.clear();
     Fill(Backing, Backing.View().Rect(), RGB(0, 160, 0));
     Peer->Present({20, 15, 30, 25});
-    Settle();
+    ASSERT_TRUE(RunUntil([&] { return Screen().pixel(20, 15) == green; }));
     EXPECT_EQ(Sink.Calls, std::vector<std::string>{});
     shown = Screen();
     EXPECT_EQ(shown.pixel(20, 15), green);
@@ -364,12 +358,64 @@ TEST_F(QtWindow, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
     EXPECT_EQ(shown.pixel(35, 5), white);
 }
 
+// Uncovered, restored or mapped anew, the window is painted by the framework, not from a saved copy:
+// what the framework would draw now may differ from what was on screen before.
+TEST_F(QtWindow, ExposeRepaintsThroughTheFramework) {
+    Open();
+    Sink.OnPaint = [&](const TRect& r) { Fill(Backing, r, RGB(0, 0, 255)); };
+    QExposeEvent expose{QRegion(0, 0, 40, 30)};
+    QCoreApplication::sendEvent(Widget->windowHandle(), &expose);
+    ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 0,0,40,30"});
+    EXPECT_EQ(Screen().pixel(39, 29), PixelOf(RGB(0, 0, 255)));
+
+    // Hidden and shown again: painted afresh as well.
+    Sink.Calls.clear();
+    Peer->Hide();
+    Peer->Show();
+    ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 0,0,40,30"});
+}
+
+// A move the program did not ask for (the window manager's placement, a drag by the caption, another
+// program) reaches the framework; the program's own moves are reported where they land.
+TEST_F(QtWindow, MovesOfTheWindowSystemAreReported) {
+    Open(TWindowKind::Dialog);
+    const TRect m = Peer->FrameMargins();
+    const std::string frame =
+        " frame " + std::to_string(m.Left) + "," + std::to_string(m.Top) + "," + std::to_string(m.Right) + "," + std::to_string(m.Bottom);
+    Sink.Places.clear();
+    Widget->move(210, 160);  // as the window system would move it
+    ASSERT_TRUE(RunUntil([&] { return !Sink.Places.empty(); }));
+    EXPECT_EQ(Sink.Places.back(), "210,160" + frame);
+
+    Sink.Places.clear();
+    Peer->MoveTo({50, 60});
+    ASSERT_TRUE(RunUntil([&] { return !Sink.Places.empty(); }));
+    EXPECT_EQ(Sink.Places.back(), "50,60" + frame);
+}
+
+TEST_F(QtWindow, ModalWindowIsModalForTheWindowSystem) {
+    Open(TWindowKind::Dialog);
+    Peer->Hide();
+    Peer->SetModal(true);
+    Peer->Show();
+    EXPECT_EQ(Widget->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QGuiApplication::modalWindow(), Widget->windowHandle());
+    Peer->Hide();
+    Peer->SetModal(false);
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    Peer->Show();
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+}
+
 TEST_F(QtWindow, GrowingTheWindowAsksForTheUncoveredArea) {
     Open(TWindowKind::Borderless, 40, 30);
     Backing.Resize(60, 30, clRed);
     Peer->SetClientSize(60, 30);
     ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
-    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 40,0,60,30"});
+    // The uncovered strip, or the whole window where the window system exposes it anew.
+    EXPECT_TRUE(Sink.Calls.front() == "paint 40,0,60,30" || Sink.Calls.front() == "paint 0,0,60,30") << Sink.Calls.front();
     const QImage shown = Screen();
     ASSERT_EQ(shown.size(), QSize(60, 30));
     EXPECT_EQ(shown.pixel(50, 10), PixelOf(clRed));
@@ -495,7 +541,7 @@ TEST_F(QtWindow, CloseRequestGoesToTheSinkAndTheWindowStays) {
     Open(TWindowKind::Dialog);
     // The window manager's way: a close event delivered to the window.
     Widget->windowHandle()->close();
-    Settle();
+    ASSERT_TRUE(RunUntil([&] { return !Sink.Calls.empty(); }));
     EXPECT_EQ(Sink.Calls, std::vector<std::string>{"close"});
     EXPECT_TRUE(Peer->IsShown());
     EXPECT_TRUE(Widget->isVisible());
@@ -508,8 +554,7 @@ TEST_F(QtWindow, WindowGoesWithItsPeerEvenFromItsOwnHandler) {
     Sink.OnClose = [&] { Peer.reset(); };
     widget->windowHandle()->close();
     ASSERT_EQ(Peer, nullptr);
-    Settle();
-    EXPECT_TRUE(widget.isNull());
+    EXPECT_TRUE(RunUntil([&] { return widget.isNull(); }));
 
     // Destroyed from outside any of its handlers: gone at once.
     Sink.OnClose = nullptr;
@@ -536,8 +581,7 @@ TEST_F(QtWindow, KindsPlacementTitleAndIcon) {
         }
 
         Peer->MoveTo({100, 120});
-        Settle();
-        EXPECT_EQ(Peer->Position(), (TPoint{100, 120}));
+        EXPECT_TRUE(RunUntil([&] { return Peer->Position() == TPoint{100, 120}; }));
         const TRect margins = Peer->FrameMargins();
         EXPECT_GE(margins.Left, 0);
         EXPECT_GE(margins.Top, 0);
@@ -578,7 +622,7 @@ TEST(QtLoop, WakeupFiresOnceNoEarlierThanDue) {
     });
     ASSERT_TRUE(RunUntil([&] { return fired > 0; }));
     EXPECT_GE(firedAt, due);
-    Settle(40);
+    RunPast(40);
     EXPECT_EQ(fired, 1);
 }
 
@@ -592,7 +636,7 @@ TEST(QtLoop, LaterRequestReplacesAndNegativeCancels) {
 
     platform.ScheduleWakeup(platform.NowMs() + 5, [&] { ++third; });
     platform.ScheduleWakeup(-1, {});
-    Settle(40);
+    RunPast(40);
     EXPECT_EQ(third, 0);
     EXPECT_EQ(second, 1);
 }
@@ -634,7 +678,9 @@ TEST(QtLoop, LoopsNest) {
 
 TEST(QtLoop, WakeUpMakesAWaitingLoopAskAgain) {
     TQtPlatform& platform = TestPlatform();
-    Settle();  // nothing else queued that could end the wait
+    // Nothing else queued that could end the wait.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     bool timedOut = false;
     QTimer guard;
     guard.setSingleShot(true);
