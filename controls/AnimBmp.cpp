@@ -2,6 +2,7 @@
 #include "controls/AnimBmp.h"
 
 #include "framework/Raster.h"
+#include "framework/WinGdi.h"
 
 TAnimatedBitmap::TAnimatedBitmap(TComponent* owner) : TGraphicControl(owner) {
     FBitmap = std::make_unique<TBitmap>();

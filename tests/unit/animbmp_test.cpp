@@ -2,6 +2,7 @@
 #include "controls/AnimBmp.h"
 #include "framework/Forms.h"
 #include "framework/Raster.h"
+#include "framework/WinGdi.h"
 #include "platform/null/NullPlatform.h"
 
 #include <gtest/gtest.h>
