@@ -2,7 +2,9 @@
 // into the framework's terms, and its placement on the screen.
 #include "platform/qt/QtWindowPeer.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -21,6 +23,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -106,6 +112,28 @@ QImage WrapReadOnly(const TSurface& s) {
                   static_cast<qsizetype>(s.Width()) * 4, QImage::Format_RGB32);
 }
 
+// Qt does not tell a window that another X client destroyed it (xdotool windowclose, a window
+// manager's kill); the X server does, and this watches for it.
+class TDestroyWatch final : public QAbstractNativeEventFilter {
+public:
+    explicit TDestroyWatch(std::function<void(std::uint32_t)> onDestroyed) : FOnDestroyed(std::move(onDestroyed)) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        // The X protocol's DestroyNotify event: code 17 (the top bit marks a sent event), the
+        // destroyed window's id in bytes 8 to 11.
+        const auto* bytes = static_cast<const unsigned char*>(message);
+        if ((bytes[0] & 0x7F) != 17) return false;
+        std::uint32_t window;
+        std::memcpy(&window, bytes + 8, sizeof window);
+        FOnDestroyed(window);
+        return false;
+    }
+
+private:
+    std::function<void(std::uint32_t)> FOnDestroyed;
+};
+
 // ---- The widget ------------------------------------------------------------------------------
 
 class TPeerWidget final : public QWidget {
@@ -118,6 +146,19 @@ public:
         // Moves without a button held matter too (the buttons light up under the mouse).
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            FDestroyWatch = std::make_unique<TDestroyWatch>([this](std::uint32_t window) {
+                if (!FSink || FNativeGone || window != internalWinId()) return;
+                FNativeGone = true;
+                // Told from the next turn of the loop, not from inside Qt's event reading.
+                QMetaObject::invokeMethod(this, [this] { if (FSink) FSink->PeerDestroyed(); }, Qt::QueuedConnection);
+            });
+            QCoreApplication::instance()->installNativeEventFilter(FDestroyWatch.get());
+        }
+    }
+
+    ~TPeerWidget() override {
+        if (FDestroyWatch) QCoreApplication::instance()->removeNativeEventFilter(FDestroyWatch.get());
     }
 
     // The peer is gone: from now on nothing reaches the sink and the backing is not touched.
@@ -303,6 +344,8 @@ private:
         FSink->PeerMouseDown(button, shift, PosOf(e), doubleClick);
     }
 
+    std::unique_ptr<TDestroyWatch> FDestroyWatch;
+    bool FNativeGone = false;    // the window system destroyed the window under this widget
     IWindowSink* FSink;          // null once the peer is gone
     const TSurface* FBacking;    // owned by the framework; null once the peer is gone
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
