@@ -1,66 +1,75 @@
 // Liberation Sans glyphs through Qt: measuring and drawing lines of text into our surfaces.
+//
+// Measuring follows the classic Windows renderer (HintedMetrics.h) and drawing places every glyph
+// at the advances measured, so a line is drawn exactly as wide and as high as it measures.
 #include "platform/qt/QtGlyphs.h"
 
+#include "platform/qt/HintedMetrics.h"
+
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 
+#include <array>
+#include <climits>
 #include <map>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// Code points of a line; malformed UTF-8 becomes replacement characters, measured and drawn alike.
+QList<uint> CodePoints(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
 }
 
 }  // namespace
 
 struct TQtGlyphRenderer::TImpl {
+    // One file of the family: its bytes for Qt's rasteriser and its hinted metrics.
+    struct TFile {
+        QByteArray Data;
+        std::unique_ptr<THintedMetrics> Metrics;
+    };
+    // One style at one size.
     struct TFace {
-        QFont Font;
-        QFontMetrics Metrics;
+        QRawFont Raw;
+        THintedMetrics::TLine Line;
+        std::unordered_map<char32_t, THintedMetrics::TGlyph> Glyphs;
     };
 
-    QString Family;           // the family name the four files declare
-    std::vector<int> FontIds;  // application font ids, removed again with the renderer
+    std::array<TFile, 4> Files;  // regular, bold, italic, bold italic
     // Keyed by (pixel height, bold, italic): the face name plays no part, all names map to one family.
     std::map<std::tuple<int, bool, bool>, TFace> Cache;
 
-    ~TImpl() {
-        Cache.clear();
-        for (int id : FontIds) QFontDatabase::removeApplicationFont(id);
-    }
+    TFile& FileFor(const TFontSpec& spec) { return Files[(spec.Bold ? 1 : 0) + (spec.Italic ? 2 : 0)]; }
 
-    const TFace& Face(const TFontSpec& spec) {
+    TFace& Face(const TFontSpec& spec) {
         if (spec.PixelHeight < 1 || spec.PixelHeight > 1000)
             throw std::invalid_argument("Font pixel height must be 1..1000, got " + std::to_string(spec.PixelHeight));
         const auto key = std::make_tuple(spec.PixelHeight, spec.Bold, spec.Italic);
         auto it = Cache.find(key);
         if (it != Cache.end()) return it->second;
-        // The program uses a handful of sizes; a runaway caller must not grow this without end.
+        // The program uses a few dozen sizes; a runaway caller must not grow this without end.
         if (Cache.size() >= 64) Cache.clear();
-        QFont font(Family);
-        font.setPixelSize(spec.PixelHeight);
-        font.setBold(spec.Bold);
-        font.setItalic(spec.Italic);
-        // Grey antialiasing only: colour fringes would depend on the screen and break pixel tests.
-        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-        // Full hinting gives whole-pixel advances, like the GDI text the layouts were made with,
-        // and does not depend on the desktop's font settings.
-        font.setHintingPreference(QFont::PreferFullHinting);
-        // GDI does not kern; widths must add up glyph by glyph.
-        font.setKerning(false);
-        QFontMetrics metrics(font);
-        return Cache.emplace(key, TFace{font, metrics}).first->second;
+        TFile& file = FileFor(spec);
+        TFace face;
+        face.Raw.loadFromData(file.Data, spec.PixelHeight, QFont::PreferFullHinting);
+        face.Line = file.Metrics->Line(spec.PixelHeight);
+        return Cache.emplace(key, std::move(face)).first->second;
+    }
+
+    const THintedMetrics::TGlyph& Glyph(TFace& face, const TFontSpec& spec, char32_t c) {
+        auto it = face.Glyphs.find(c);
+        if (it != face.Glyphs.end()) return it->second;
+        return face.Glyphs.emplace(c, FileFor(spec).Metrics->Glyph(spec.PixelHeight, c)).first->second;
     }
 };
 
@@ -70,47 +79,72 @@ TQtGlyphRenderer::TQtGlyphRenderer(const std::string& fontDir) : FImpl(std::make
     static const char* const Files[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
                                         "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
     const std::string missing = "Liberation Sans is missing: install fonts-liberation2";
-    for (const char* file : Files) {
-        const std::string path = fontDir + "/" + file;
-        const QString qpath = QString::fromStdString(path);
-        if (!QFile::exists(qpath)) throw std::runtime_error(missing);
-        const int id = QFontDatabase::addApplicationFont(qpath);
-        if (id < 0) throw std::runtime_error(missing + " (" + path + " cannot be read as a font)");
-        FImpl->FontIds.push_back(id);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (families.isEmpty()) throw std::runtime_error(missing + " (" + path + " names no family)");
-        if (FImpl->Family.isEmpty())
-            FImpl->Family = families.first();
-        else if (families.first() != FImpl->Family)
+    QString family;
+    for (std::size_t i = 0; i < FImpl->Files.size(); ++i) {
+        const std::string path = fontDir + "/" + Files[i];
+        QFile file(QString::fromStdString(path));
+        if (!file.exists()) throw std::runtime_error(missing);
+        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(missing + " (" + path + " cannot be read)");
+        TImpl::TFile& f = FImpl->Files[i];
+        f.Data = file.readAll();
+        const QRawFont probe(f.Data, 12);
+        if (!probe.isValid()) throw std::runtime_error(missing + " (" + path + " cannot be read as a font)");
+        if (probe.familyName().isEmpty()) throw std::runtime_error(missing + " (" + path + " names no family)");
+        if (family.isEmpty())
+            family = probe.familyName();
+        else if (probe.familyName() != family)
             throw std::runtime_error(missing + " (" + path + " is of another family)");
+        try {
+            f.Metrics = std::make_unique<THintedMetrics>(path);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(missing + " (" + e.what() + ")");
+        }
     }
 }
 
 TQtGlyphRenderer::~TQtGlyphRenderer() = default;
 
 TTextMetrics TQtGlyphRenderer::Metrics(const TFontSpec& font) {
-    const QFontMetrics& m = FImpl->Face(font).Metrics;
-    return {m.ascent(), m.descent()};
+    const TImpl::TFace& face = FImpl->Face(font);
+    return {face.Line.Ascent, face.Line.Descent};
 }
 
 int TQtGlyphRenderer::TextWidth(const TFontSpec& font, std::string_view text) {
-    const QFontMetrics& m = FImpl->Face(font).Metrics;
-    if (text.empty()) return 0;
-    return m.horizontalAdvance(FromUtf8(text));
+    TImpl::TFace& face = FImpl->Face(font);
+    long long width = 0;
+    for (uint c : CodePoints(text)) width += FImpl->Glyph(face, font, c).Advance;
+    if (width > INT_MAX) throw std::length_error("Text too wide to measure");
+    return static_cast<int>(width);
 }
 
 void TQtGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
                                 std::string_view text, TColor color) {
-    const TImpl::TFace& face = FImpl->Face(font);  // validates the font even when nothing is drawn
+    TImpl::TFace& face = FImpl->Face(font);  // validates the font even when nothing is drawn
     if (dst.IsEmpty() || text.empty()) return;
     if (dst.Stride < dst.Width) throw std::invalid_argument("Surface stride is smaller than its width");
     const TRect c = clip.Intersect(dst.Rect());
     if (c.IsEmpty()) return;
-    const int ascent = face.Metrics.ascent();
+    const int ascent = face.Line.Ascent;
     // Rows of the cell lie in [top, top + height); a cell wholly outside the clip draws nothing, and
     // this also keeps top + ascent far from overflowing.
-    const long long height = static_cast<long long>(ascent) + face.Metrics.descent();
+    const long long height = static_cast<long long>(ascent) + face.Line.Descent;
     if (top >= c.Bottom || static_cast<long long>(top) + height <= c.Top || x >= c.Right) return;
+
+    // Every glyph at the pen position the measured advances give, never Qt's own.
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    long long pen = 0;
+    for (uint ch : CodePoints(text)) {
+        if (static_cast<long long>(x) + pen >= c.Right) break;  // the rest lies right of the clip
+        const THintedMetrics::TGlyph& g = FImpl->Glyph(face, font, ch);
+        indexes.push_back(g.Index);
+        positions.push_back(QPointF(static_cast<double>(pen), 0));
+        pen += g.Advance;
+    }
+    QGlyphRun run;
+    run.setRawFont(face.Raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
 
     // Paint straight into the caller's pixels: the image borrows them, nothing is copied.
     QImage image(reinterpret_cast<uchar*>(dst.Pixels), dst.Width, dst.Height,
@@ -118,8 +152,6 @@ void TQtGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x, int 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setClipRect(ToQRect(c));
-    painter.setFont(face.Font);
     painter.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
-    painter.drawText(QPointF(x, static_cast<double>(top) + ascent), FromUtf8(text));
+    painter.drawGlyphRun(QPointF(x, static_cast<double>(top) + ascent), run);
 }
-
