@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,8 @@ TEST(AssetTable, EveryListedResourceIsEmbeddedWithItsStoredFormat) {
     for (const TListedResource& r : listed) {
         SCOPED_TRACE(r.Type + " " + r.Name + " " + r.File);
         const TBytes file = ReadAsset(r.File);
-        const TResource* embedded = FindResource(r.Type, r.Name);
-        ASSERT_NE(embedded, nullptr);
-        EXPECT_TRUE(std::equal(embedded->Data.begin(), embedded->Data.end(), file.begin(), file.end()));
+        const std::span<const std::uint8_t> embedded = LoadResource(r.Type, r.Name);
+        EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), file.begin(), file.end()));
         if (r.Type != "BITMAP" && r.Type != "ICON") {
             // Texts and other data are not pictures; what they must hold is checked beside the code using them.
             EXPECT_FALSE(file.empty());

@@ -15,9 +15,7 @@ constexpr int kFrame = 34, kFrames = 6;
 enum : std::uint8_t { kBlack = 0, kOlive = 3, kPurple = 5, kSilver = 7, kRed = 9, kWhite = 15 };
 
 TIndexedImage Sheet(const char* name) {
-    const TResource* r = FindResource("BITMAP", name);
-    if (!r) throw std::runtime_error(std::string("no built-in bitmap ") + name);
-    TIndexedImage image = ReadIndexedDib(r->Data);
+    TIndexedImage image = ReadIndexedDib(LoadResource("BITMAP", name));
     if (image.Width != kFrame * kFrames || image.Height != kFrame)
         throw std::runtime_error(std::string(name) + " is not a strip of six 34 x 34 frames");
     return image;
