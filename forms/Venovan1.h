@@ -2,12 +2,22 @@
 #pragma once
 
 #include "controls/KelanBtn.h"
+#include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/StdCtrls.h"
 
+// Everything it shows and does comes from its layout and its button: it has no code of its own.
 class TVenovani : public TForm {
 public:
     explicit TVenovani(TComponent* owner);
+
+    // Components, in their order of declaration.
     TKelanButton* KelanButton1 = nullptr;
+    TImage* Image1 = nullptr;   // the framed portrait miniature
+    TBevel* Bevel1 = nullptr;   // line above the notice
+    TLabel* Label2 = nullptr;   // the notice of authorship
+    TBevel* Bevel2 = nullptr;   // line under the picture and the dedication
+    TLabel* Label1 = nullptr;   // the dedication
 };
 
 extern TVenovani* Venovani;

@@ -1,4 +1,4 @@
-// Timers as components.
+// Timers as components, and the bevel: an etched line or frame that divides a form.
 #pragma once
 
 #include "framework/Controls.h"
@@ -25,4 +25,24 @@ private:
     bool FEnabled = true;
     std::uint32_t FInterval = 1000;
     TTimerService::TTimerId FId = 0;
+};
+
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum TBevelStyle { bsLowered, bsRaised };
+
+// Two one-pixel strokes in the button shadow and highlight colours that look cut into the form (lowered)
+// or standing out of it (raised): the first stroke in the shadow colour, the second, below or right of
+// it, in the highlight colour, swapped when raised. The rest of the control is left as it is.
+class TBevel : public TGraphicControl {
+public:
+    explicit TBevel(TComponent* owner);
+    TBevelShape Shape() const { return FShape; }
+    void SetShape(TBevelShape value);
+    TBevelStyle Style() const { return FStyle; }
+    void SetStyle(TBevelStyle value);
+    void Paint() override;
+
+private:
+    TBevelShape FShape = bsBox;
+    TBevelStyle FStyle = bsLowered;
 };

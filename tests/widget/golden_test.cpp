@@ -96,4 +96,11 @@ TEST_F(TGoldenTest, PortraitWindowAtRestCalmAndLaughing) {
     ExpectGolden(SmiraForm->Backing(), "portrait_calm");
 }
 
+TEST_F(TGoldenTest, DedicationDialogAsItOpens) {
+    Venovani->Show();
+    Venovani->PaintRegion({0, 0, Venovani->ClientWidth(), Venovani->ClientHeight()});
+    ExpectGolden(Venovani->Backing(), "dedication");
+    Venovani->Hide();
+}
+
 }  // namespace
