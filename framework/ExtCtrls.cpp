@@ -58,6 +58,7 @@ void TBevel::Paint() {
     const int h = Height();
     auto stroke = [&canvas](TColor colour, const TRect& r) {
         canvas.Brush().Color = colour;
+        canvas.Brush().Style = bsSolid;
         canvas.FillRect(r);
     };
     switch (FShape) {

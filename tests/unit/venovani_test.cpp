@@ -2,7 +2,6 @@
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
-#include "framework/Dib.h"
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/null/NullGlyphs.h"
@@ -20,7 +19,7 @@ struct TVenovaniTest : testing::Test {
     TVenovani* Dialog = nullptr;
 
     void SetUp() override {
-        Platform.SetWorkArea({0, 0, 1024, 768});
+        Platform.SetScreenRect({0, 0, 1024, 768});
         App.CreateForm(SmiraForm);
         App.CreateForm(Venovani);
         App.CreateForm(Usmevy);
@@ -128,7 +127,7 @@ TEST_F(TVenovaniTest, TheEtchedLinesTheStretchedMiniatureAndTheCentredTexts) {
     EXPECT_EQ(At(200, 114), clSilver);
 
     // The 40 × 40 miniature covers 89 × 89 by repeating whole pixels.
-    const TSurface miniature = ReadDib(FindResource("BITMAP", "DEDICATION")->Data);
+    const TSurface miniature = LoadBitmapResource("DEDICATION");
     for (int y = 0; y < 89; ++y)
         for (int x = 0; x < 89; ++x)
             ASSERT_EQ(Dialog->Backing().At(16 + x, 8 + y), miniature.At(x * 40 / 89, y * 40 / 89)) << x << "," << y;
