@@ -2,7 +2,7 @@
 # Whole-process figures of Smiralum on a private Xvfb, each beside the smallest Qt window of its size.
 #
 # Usage: bench/process.sh [-n STARTS] [-c CPU_RUNS] SMIRALUM [MINIMAL_QT_WINDOW]
-#   SMIRALUM           the program, e.g. build/app/Smiralum
+#   SMIRALUM           the program, e.g. build/bench/app/Smiralum (CMake preset "bench")
 #   MINIMAL_QT_WINDOW  the yardstick (bench/minimal_qt_window.cpp); default: ../bench/minimal_qt_window
 #                      beside the program's folder, as a CMake build tree lays them out
 #   -n STARTS          measured starts of each program (default 5; one unmeasured warm-up comes first)

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program (CMake preset "app") and starts it.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMIRALUM_TESTS=OFF -DSMIRALUM_BENCH=OFF >/dev/null
-cmake --build build --target Smiralum
+cmake --preset app >/dev/null
+cmake --build --preset app
+program=build/app/app/Smiralum
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  # The path as the caller can type it: relative from the top of the repository, absolute elsewhere.
+  shown=$program
+  [ "$caller" = "$PWD" ] || shown=$PWD/$program
   echo "No display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set." >&2
-  echo "To run it on a virtual display: xvfb-run -a build/app/Smiralum" >&2
+  echo "To run it on a virtual display: xvfb-run -a $shown" >&2
   exit 1
 fi
-exec build/app/Smiralum
+exec "$program"
