@@ -1,7 +1,8 @@
-// TUsmevy: the jokes dialog's layout.
+// TUsmevy: the jokes dialog's layout and the dog that runs across it from right to left.
 #include "forms/Usmevy1.h"
 
 TUsmevy* Usmevy = nullptr;
+bool Image1Next = false;
 
 TUsmevy::TUsmevy(TComponent* owner) : TForm(owner) {
     SetName("Usmevy");
@@ -11,8 +12,29 @@ TUsmevy::TUsmevy(TComponent* owner) : TForm(owner) {
     SetColor(clSilver);
     Font().SetName("Arial CE");
     Font().SetHeight(-13);
+    Font().SetColor(clWindowText);
     SetIconResource("DIALOGICON");
     SetPosition(poScreenCenter);
+    Scaled = false;
+    OnActivate = Handler(&TUsmevy::FormActivate);
+    OnDeactivate = Handler(&TUsmevy::FormDeactivate);
+
+    // Components in creation order. The dog starts with only its leftmost 10 columns inside the dialog;
+    // its frame number lies far past the six frames until the first paint with a sheet brings it back.
+    AnimatedBitmap1 = AddControl<TAnimatedBitmap>("AnimatedBitmap1", 492, 24, 65, 57);
+    AnimatedBitmap1->SetActivePicture(24094);
+    AnimatedBitmap1->SetColumns(6);
+    AnimatedBitmap1->SetInterval(100);
+    AnimatedBitmap1->SetReversePlay(false);
+    AnimatedBitmap1->SetRows(1);
+
+    Image1 = AddControl<TImage>("Image1", 88, 8, 105, 41);
+    Image1->SetVisible(false);
+    Image1->Picture().LoadFromResourceName("DOGHEADLESS");
+
+    Image2 = AddControl<TImage>("Image2", 88, 48, 105, 41);
+    Image2->SetVisible(false);
+    Image2->Picture().LoadFromResourceName("DOG");
 
     KelanButton1 = AddControl<TKelanButton>("KelanButton1", 380, 300, 117, 41);
     KelanButton1->SetCaption("Už dost !");
@@ -22,4 +44,31 @@ TUsmevy::TUsmevy(TComponent* owner) : TForm(owner) {
     KelanButton1->Font().SetColor(clYellow);
     KelanButton1->SetModalResult(mrOk);
     KelanButton1->SetTabOrder(0);
+
+    // MEMO1 GOES HERE: Memo1 (TMemo) at 16, 88, 473 × 201: white, "Arial CE" 13 px black, read-only,
+    // vertical scroll bar only, no word wrap, TabOrder 1, its lines the jokes. Not built yet.
+
+    Timer1 = AddComponent<TTimer>("Timer1");
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(100);
+    Timer1->OnTimer = Handler(&TUsmevy::Timer1Timer);
+}
+
+void TUsmevy::FormActivate(TObject*) {
+    Timer1->SetEnabled(true);
+    // Every opening starts with the whole dog, wherever the last one left it.
+    AnimatedBitmap1->SetBitmap(Image2->Picture().Bitmap());
+    Image1Next = true;
+}
+
+void TUsmevy::FormDeactivate(TObject*) { Timer1->SetEnabled(false); }
+
+void TUsmevy::Timer1Timer(TObject*) {
+    AnimatedBitmap1->SetLeft(AnimatedBitmap1->Left() - 15);
+    if (AnimatedBitmap1->Left() >= -AnimatedBitmap1->Width()) return;
+    // Wholly past the left edge: back in beyond the right edge, which is the outer width (borders
+    // included), so the dog comes in a few pixels later than the client area alone would have it.
+    AnimatedBitmap1->SetLeft(Width());
+    AnimatedBitmap1->SetBitmap(Image1Next ? Image1->Picture().Bitmap() : Image2->Picture().Bitmap());
+    Image1Next = !Image1Next;
 }

@@ -103,4 +103,15 @@ TEST_F(TGoldenTest, DedicationDialogAsItOpens) {
     Venovani->Hide();
 }
 
+TEST_F(TGoldenTest, JokesDialogWithTheDogHalfwayAcross) {
+    Usmevy->Show();
+    // No event loop runs here, so neither timer fires by itself: the moment is set by hand.
+    for (int i = 0; i < 20; ++i) Usmevy->Timer1Timer(nullptr);
+    ASSERT_EQ(Usmevy->AnimatedBitmap1->Left(), 192);
+    Usmevy->AnimatedBitmap1->SetActivePicture(2);
+    Usmevy->PaintRegion({0, 0, Usmevy->ClientWidth(), Usmevy->ClientHeight()});
+    ExpectGolden(Usmevy->Backing(), "jokes");
+    Usmevy->Hide();
+}
+
 }  // namespace

@@ -1,0 +1,201 @@
+// The jokes dialog on the screenless backend: layout, the dog's path and sheets, and its modal showings.
+#include "forms/Smira1.h"
+#include "forms/Usmevy1.h"
+#include "forms/Venovan1.h"
+#include "framework/Resources.h"
+#include "platform/null/NullPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct TUsmevyTest : testing::Test {
+    TNullPlatform Platform;
+    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TUsmevy* Dialog = nullptr;
+    TAnimatedBitmap* Dog = nullptr;
+    const TSurface DogSheet = LoadBitmapResource("DOG");
+    const TSurface HeadlessSheet = LoadBitmapResource("DOGHEADLESS");
+
+    void SetUp() override {
+        Platform.SetScreenRect({0, 0, 1024, 768});
+        Image1Next = false;  // as at the program's start
+        App.CreateForm(SmiraForm);
+        App.CreateForm(Venovani);
+        App.CreateForm(Usmevy);
+        Dialog = Usmevy;
+        Dog = Dialog->AnimatedBitmap1;
+        SmiraForm->Show();
+    }
+    // One 100 ms step of both timers: the dialog's move and the dog's own frame step.
+    void Tick(int n = 1) { Platform.AdvanceTime(100 * n); }
+    bool Holds(const TSurface& sheet) { return Dog->Bitmap().Surface() && Dog->Bitmap().Surface()->Pixels() == sheet.Pixels(); }
+    // The window system puts a frame around the dialog: 3 pixels on each side, a 22-pixel caption.
+    void GiveFrame() { Dialog->Input().PeerPlaced({Dialog->Left(), Dialog->Top()}, {3, 22, 3, 3}); }
+};
+
+TEST_F(TUsmevyTest, FormSettingsAndLayout) {
+    EXPECT_EQ(Dialog->BorderStyle(), bsDialog);
+    EXPECT_EQ(Dialog->Caption(), " S úsměvem jde skutečně všechno mnohem líp...");
+    EXPECT_EQ(Dialog->ClientWidth(), 502);
+    EXPECT_EQ(Dialog->ClientHeight(), 346);
+    EXPECT_EQ(Dialog->Color(), clSilver);
+    EXPECT_EQ(Dialog->Position(), poScreenCenter);
+    EXPECT_EQ(Dialog->Font().Name(), "Arial CE");
+    EXPECT_EQ(Dialog->Font().Height(), -13);
+    ASSERT_NE(Dialog->Icon(), nullptr);
+    EXPECT_EQ(Dialog->Icon()->Width(), 32);
+
+    struct Expected {
+        TControl* Control;
+        TRect Bounds;
+        bool Visible;
+    };
+    const Expected layout[] = {
+        {Dog, Bounds(492, 24, 65, 57), true},
+        {Dialog->Image1, Bounds(88, 8, 105, 41), false},
+        {Dialog->Image2, Bounds(88, 48, 105, 41), false},
+        {Dialog->KelanButton1, Bounds(380, 300, 117, 41), true},
+    };
+    ASSERT_GE(Dialog->Controls().size(), std::size(layout));
+    for (std::size_t i = 0; i < std::size(layout); ++i) {
+        const Expected& e = layout[i];
+        EXPECT_EQ(Dialog->Controls()[i], e.Control) << "creation order";
+        EXPECT_EQ(e.Control->BoundsRect(), e.Bounds) << e.Control->Name();
+        EXPECT_EQ(e.Control->Visible(), e.Visible) << e.Control->Name();
+    }
+
+    EXPECT_EQ(Dog->Columns(), 6);
+    EXPECT_EQ(Dog->Rows(), 1);
+    EXPECT_EQ(Dog->Interval(), 100);
+    EXPECT_FALSE(Dog->ReversePlay());
+    EXPECT_EQ(Dog->ActivePicture(), 24094);
+    EXPECT_TRUE(Dog->Bitmap().Empty()) << "the dog is empty until the first opening";
+    EXPECT_TRUE(Dog->Timer().Running()) << "the dog's frames step from start-up on";
+    EXPECT_EQ(Dialog->Image1->Picture().Bitmap().Surface()->Pixels(), HeadlessSheet.Pixels());
+    EXPECT_EQ(Dialog->Image2->Picture().Bitmap().Surface()->Pixels(), DogSheet.Pixels());
+    EXPECT_EQ(DogSheet.Width(), 204);
+    EXPECT_EQ(DogSheet.Height(), 34);
+
+    EXPECT_FALSE(Dialog->Timer1->Enabled());
+    EXPECT_EQ(Dialog->Timer1->Interval(), 100u);
+
+    TKelanButton* button = Dialog->KelanButton1;
+    EXPECT_EQ(button->Caption(), "Už dost !");
+    EXPECT_EQ(button->Font().Name(), "Arial");
+    EXPECT_EQ(button->Font().Height(), -17);
+    EXPECT_TRUE(button->Font().Style().Contains(fsBold));
+    EXPECT_EQ(button->Font().Color(), clYellow);
+    EXPECT_EQ(button->ModalResult(), mrOk);
+    EXPECT_EQ(button->TabOrder(), 0);
+    EXPECT_FALSE(button->OnClick);
+}
+
+TEST_F(TUsmevyTest, TheFirstCrossingRunsFrom492AndWrapsOnThe38thTickToTheOuterWidth) {
+    Dialog->Show();
+    GiveFrame();
+    ASSERT_EQ(Dialog->Width(), 508);
+    EXPECT_TRUE(Holds(DogSheet));
+    EXPECT_TRUE(Image1Next);
+    for (int tick = 1; tick <= 37; ++tick) {
+        Tick();
+        ASSERT_EQ(Dog->Left(), 492 - 15 * tick) << "tick " << tick;
+    }
+    EXPECT_EQ(Dog->Left(), -63) << "two columns still inside";
+    EXPECT_TRUE(Holds(DogSheet));
+    Tick();
+    EXPECT_EQ(Dog->Left(), 508) << "-78 wraps to the outer width, borders included";
+    EXPECT_TRUE(Holds(HeadlessSheet));
+    EXPECT_FALSE(Image1Next);
+    EXPECT_EQ(Dog->Top(), 24);
+
+    // From 508 the crossing passes 493, 478, ... and wraps on the 39th tick, at -77.
+    for (int tick = 1; tick <= 38; ++tick) {
+        Tick();
+        ASSERT_EQ(Dog->Left(), 508 - 15 * tick) << "tick " << tick;
+    }
+    EXPECT_EQ(Dog->Left(), -62);
+    Tick();
+    EXPECT_EQ(Dog->Left(), 508);
+    EXPECT_TRUE(Holds(DogSheet)) << "the sheets alternate at each wrap";
+    EXPECT_TRUE(Image1Next);
+}
+
+TEST_F(TUsmevyTest, OnlyAPositionPastMinus65Wraps) {
+    Dialog->Show();
+    struct Case {
+        int From;
+        int After;
+    };
+    const Case cases[] = {{-50, -65}, {-51, 502}, {-65, 502}, {0, -15}, {600, 585}};
+    for (const Case& c : cases) {
+        Dog->SetLeft(c.From);
+        Dialog->Timer1Timer(nullptr);
+        EXPECT_EQ(Dog->Left(), c.After) << "from " << c.From;
+    }
+}
+
+TEST_F(TUsmevyTest, TheDogIsDrawnStretchedAndItsOldPlaceIsCleared) {
+    Dialog->Show();
+    Platform.FlushPaints();
+    // At 492 only the leftmost 10 of its 65 columns lie in the 502-pixel-wide client area.
+    const int frame = Dog->ActivePicture();
+    ASSERT_LT(frame, 6) << "the first paint with a sheet brought 24094 back to the strip";
+    auto expectFrameAt = [&](int left, int picture, int columns) {
+        for (int y = 0; y < 57; ++y)
+            for (int x = 0; x < columns; ++x)
+                ASSERT_EQ(Dialog->Backing().At(left + x, 24 + y), DogSheet.At(picture * 34 + x * 34 / 65, y * 34 / 57))
+                    << "frame " << picture << " at " << x << "," << y;
+    };
+    expectFrameAt(492, frame, 10);
+    Tick(10);
+    ASSERT_EQ(Dog->Left(), 342);
+    expectFrameAt(342, Dog->ActivePicture(), 65);
+    EXPECT_EQ(ColorOf(Dialog->Backing().At(501, 50)), clSilver) << "where the dog was, the dialog's ground again";
+}
+
+TEST_F(TUsmevyTest, EachModalShowingActivatesOnceStartsWithTheWholeDogAndStopsItOnClosing) {
+    int activations = 0;
+    int deactivations = 0;
+    const TNotifyEvent activate = Dialog->OnActivate;
+    const TNotifyEvent deactivate = Dialog->OnDeactivate;
+    Dialog->OnActivate = [&](TObject* s) { ++activations; activate(s); };
+    Dialog->OnDeactivate = [&](TObject* s) { ++deactivations; deactivate(s); };
+
+    // First opening: the first wrap loads the headless dog, then Enter on the focused button closes.
+    Platform.Post([&] {
+        EXPECT_TRUE(Dialog->Timer1->Running());
+        EXPECT_TRUE(Dialog->KelanButton1->Focused());
+        Tick(38);
+        EXPECT_TRUE(Holds(HeadlessSheet));
+        Tick(5);
+        Dialog->Input().PeerKeyDown(VK_RETURN, 0);
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrOk);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(deactivations, 1);
+    EXPECT_FALSE(Dialog->Timer1->Running());
+    const int left = Dog->Left();
+    Tick(20);
+    EXPECT_EQ(Dog->Left(), left) << "the dog stands still while the dialog is closed";
+
+    // Second opening, ended by the close box: the dog goes on from where it stood, with its head again,
+    // and its next wrap is headless.
+    Platform.Post([&] {
+        EXPECT_TRUE(Holds(DogSheet));
+        Tick();
+        EXPECT_EQ(Dog->Left(), left - 15);
+        while (Dog->Left() != Dialog->Width()) Tick();
+        EXPECT_TRUE(Holds(HeadlessSheet));
+        Dialog->Input().PeerCloseRequest();
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+    EXPECT_EQ(activations, 2);
+    EXPECT_EQ(deactivations, 2);
+    EXPECT_FALSE(Dialog->Timer1->Running());
+    EXPECT_TRUE(Platform.Errors().empty());
+}
+
+}  // namespace
