@@ -8,7 +8,8 @@ command -v openbox >/dev/null || fail "openbox is missing (Debian package openbo
 command -v wmctrl >/dev/null || fail "wmctrl is missing (Debian package wmctrl)"
 openbox --sm-disable >/dev/null 2>&1 &
 wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
-for _ in $(seq 1 200); do
+# On a busy machine openbox can take many seconds to announce itself.
+for _ in $(seq 1 600); do
   wm_running && break
   sleep 0.05
 done
