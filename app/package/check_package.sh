@@ -15,7 +15,8 @@ dpkg-deb -x "$deb" "$root"
 
 for f in usr/bin/smiralum usr/share/applications/smiralum.desktop usr/share/metainfo/example.smiralum.Smiralum.metainfo.xml \
          usr/share/man/man6/smiralum.6.gz usr/share/doc/smiralum/copyright \
-         usr/share/icons/hicolor/32x32/apps/smiralum.png; do
+         usr/share/icons/hicolor/16x16/apps/smiralum.png usr/share/icons/hicolor/32x32/apps/smiralum.png \
+         usr/share/icons/hicolor/48x48/apps/smiralum.png; do
   [ -f "$root/$f" ] || fail "the package does not install /$f"
 done
 [ -x "$root/usr/bin/smiralum" ] || fail "/usr/bin/smiralum is not executable"

@@ -3,6 +3,8 @@
 
 #include "tools/art/Random.h"
 
+namespace art {
+
 TRgb TCanvas::Sample(float x, float y) const {
     float fx = x * FScale - 0.5f, fy = y * FScale - 0.5f;
     fx = std::clamp(fx, 0.0f, static_cast<float>(FWidth - 1));
@@ -83,3 +85,5 @@ TRgb8 To8(TRgb c) {
     auto q = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
     return {q(c.R), q(c.G), q(c.B)};
 }
+
+}  // namespace art

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace art {
+
 struct TRgb {
     float R = 0, G = 0, B = 0;  // linear-ish display values, 0..1
 };
@@ -114,3 +116,5 @@ struct TRgb8 {
     friend bool operator==(const TRgb8&, const TRgb8&) = default;
 };
 TRgb8 To8(TRgb c);
+
+}  // namespace art

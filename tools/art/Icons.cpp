@@ -4,6 +4,8 @@
 #include "tools/art/Portrait.h"
 #include "tools/art/Quantize.h"
 
+namespace art {
+
 namespace {
 
 constexpr TColor kStripRed = RGB(204, 0, 0);
@@ -22,6 +24,25 @@ TIndexedImage Indexed(int width, int height, std::vector<TColor> palette, std::v
     image.Indices = std::move(indices);
     return image;
 }
+
+// Unsharp masking against the 3 × 3 neighbourhood: a box reduction blurs a little, which shows most at the
+// smallest sizes, where an eye is a pixel or two.
+TCanvas Sharpen(const TCanvas& c, float amount) {
+    TCanvas out = c;
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            TRgb sum;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i)
+                    sum = sum + c.At(std::clamp(x + i, 0, c.Width() - 1), std::clamp(y + j, 0, c.Height() - 1));
+            const TRgb here = c.At(x, y);
+            const TRgb sharp = here + (here - sum * (1.0f / 9)) * amount;
+            out.At(x, y) = {Clamp01(sharp.R), Clamp01(sharp.G), Clamp01(sharp.B)};
+        }
+    return out;
+}
+
+TRgb FromColor(TColor c) { return Rgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 
@@ -72,3 +93,19 @@ TIndexedImage MakeDedication(const TCanvas& moustached) {
     palette.resize(128, clBlack);
     return Indexed(kSize, kSize, std::move(palette), std::move(indices));
 }
+
+TCanvas MakeDesktopIcon(const TCanvas& moustachedFine, int size) {
+    // The main icon's layout at this size: the same crop over the same share of red strip.
+    const int strip = static_cast<int>(std::lround(static_cast<float>(size * kMainIconStripHeight) / 32));
+    const int rows = size - strip;
+    const float k = moustachedFine.Scale();
+    const float cropHeight = kIconCropWidth * static_cast<float>(rows) / static_cast<float>(size);
+    TCanvas picture = ResampleArea(moustachedFine, kIconCropLeft * k, kIconCropTop * k, kIconCropWidth * k, cropHeight * k, size, rows);
+    if (size <= 48) picture = Sharpen(picture, size <= 24 ? 0.6f : 0.4f);
+    TCanvas icon(size, size, 1, FromColor(kStripRed));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < size; ++x) icon.At(x, y) = picture.At(x, y);
+    return icon;
+}
+
+}  // namespace art

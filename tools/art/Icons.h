@@ -4,13 +4,21 @@
 #include "framework/Dib.h"
 #include "tools/art/Canvas.h"
 
+namespace art {
+
 // Each takes the portrait painted with its comic moustache.
 TIndexedImage MakeMainIcon(const TCanvas& moustached);    // 32 × 32, 256 entries, red strip at the bottom
 TIndexedImage MakeDialogIcon(const TCanvas& moustached);  // 32 × 32, the fixed 8-8-4 palette
 TIndexedImage MakeDedication(const TCanvas& moustached);  // 40 × 40, 128 entries, framed on silver
+
+// The main icon's picture for a desktop at `size` pixels square, in full colour, reduced straight from the
+// fine painting so each size is drawn from the paint and not scaled from another icon.
+TCanvas MakeDesktopIcon(const TCanvas& moustachedFine, int size);
 
 // Layout of the dedication picture, shared with its test.
 constexpr int kDedicationSize = 40;                                  // pixels, square
 constexpr int kDedicationFrameLeft = 7, kDedicationFrameTop = 1;     // the frame's outer corner
 constexpr int kDedicationFrameWidth = 26, kDedicationFrameHeight = 38;
 constexpr int kMainIconStripHeight = 5;                              // pixels of red at the bottom
+
+}  // namespace art

@@ -11,6 +11,8 @@
 #include <numbers>
 #include <utility>
 
+namespace art {
+
 namespace {
 
 constexpr int kSuper = 3;  // canvas pixels per picture pixel while painting
@@ -1004,7 +1006,7 @@ void AddNoise(TCanvas& c) {
 
 }  // namespace
 
-TCanvas PaintPortrait(const TPose& pose) {
+TCanvas PaintPortraitFine(const TPose& pose) {
     const THead head(pose.Laugh);
     TCanvas c(kPortraitWidth * kSuper, kPortraitHeight * kSuper, static_cast<float>(kSuper), Rgb(0, 0, 0));
     PaintBackground(c);
@@ -1016,10 +1018,16 @@ TCanvas PaintPortrait(const TPose& pose) {
     PaintHead(c, head, pose.Moustache);
     Brushwork(c, head);
     AgeTheSurface(c);
-    TCanvas out = Downsample(c, kSuper);
+    return c;
+}
+
+TCanvas ToPicture(const TCanvas& fine) {
+    TCanvas out = Downsample(fine, kSuper);
     AddNoise(out);
     return out;
 }
+
+TCanvas PaintPortrait(const TPose& pose) { return ToPicture(PaintPortraitFine(pose)); }
 
 TCanvas CutSmileFrame(const TCanvas& calm, const TCanvas& laughing) {
     TCanvas frame(kFaceWidth, kFaceHeight, 1, TRgb{});
@@ -1033,3 +1041,5 @@ TCanvas CutSmileFrame(const TCanvas& calm, const TCanvas& laughing) {
         }
     return frame;
 }
+
+}  // namespace art

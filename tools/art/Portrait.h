@@ -3,6 +3,8 @@
 
 #include "tools/art/Canvas.h"
 
+namespace art {
+
 constexpr int kPortraitWidth = 197;   // pixels
 constexpr int kPortraitHeight = 304;  // pixels
 // Where the animated face sits inside the portrait; every smile frame covers exactly this box.
@@ -16,9 +18,18 @@ struct TPose {
     bool Moustache = false;  // the comic moustache of the small pictures
 };
 
-// Paints the whole portrait in the given pose, one canvas pixel per picture pixel.
+// Paints the whole portrait in the given pose at the painting's own resolution, several canvas pixels per
+// picture pixel: the large desktop icons are reduced from this.
+TCanvas PaintPortraitFine(const TPose& pose);
+
+// The finished picture: a fine painting reduced to one canvas pixel per picture pixel.
+TCanvas ToPicture(const TCanvas& fine);
+
+// Both in one: the whole portrait in the given pose, one canvas pixel per picture pixel.
 TCanvas PaintPortrait(const TPose& pose);
 
 // A smile frame: the laughing head cut from its own painting, faded into the calm portrait well
 // inside the frame so its outer band equals the portrait exactly.
 TCanvas CutSmileFrame(const TCanvas& calm, const TCanvas& laughing);
+
+}  // namespace art

@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+namespace art {
+
 namespace {
 
 struct TEntry {
@@ -204,3 +206,5 @@ std::vector<std::uint8_t> DitherTo884(const std::vector<TRgb8>& pixels, int widt
     }
     return out;
 }
+
+}  // namespace art

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace art {
+
 // The 8-bit pixels of a canvas, row by row from the top.
 std::vector<TRgb8> Pixels8(const TCanvas& canvas);
 
@@ -22,3 +24,5 @@ std::vector<TColor> Palette884();
 
 // Maps to the 8-8-4 palette through a 4 × 4 ordered dither.
 std::vector<std::uint8_t> DitherTo884(const std::vector<TRgb8>& pixels, int width);
+
+}  // namespace art

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace art {
+
 // SplitMix64: tiny, fast and fully specified, unlike the standard library's distributions.
 class TRandom {
 public:
@@ -59,3 +61,5 @@ inline float Fbm(float x, float y, int octaves, std::uint32_t seed) {
     }
     return sum / norm;
 }
+
+}  // namespace art

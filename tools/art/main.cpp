@@ -1,6 +1,7 @@
 // make_art: paints the portrait, its smile frames, the icons and the dedication picture into a folder.
 #include "framework/Dib.h"
 #include "tools/art/Icons.h"
+#include "tools/art/Png.h"
 #include "tools/art/Portrait.h"
 #include "tools/art/Quantize.h"
 
@@ -12,10 +13,14 @@
 #include <string>
 #include <vector>
 
+namespace art {
+
 namespace {
 
 constexpr int kFrames = 6;
 constexpr int kPaletteSize = 221;  // the portrait and its frames share this many colours
+// The square sizes a desktop asks an application's icon in.
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -59,13 +64,19 @@ void Run(const std::filesystem::path& folder) {
     for (int i = 0; i < kFrames; ++i)
         Save(folder / ("smile" + std::to_string(i + 1) + ".bmp"), WriteDibFile(Indexed(frames[i], palette)));
 
-    const TCanvas moustached = PaintPortrait({0, true});
+    const TCanvas moustachedFine = PaintPortraitFine({0, true});
+    const TCanvas moustached = ToPicture(moustachedFine);
     Save(folder / "mainicon.ico", WriteIconFile(MakeMainIcon(moustached)));
     Save(folder / "dialogicon.ico", WriteIconFile(MakeDialogIcon(moustached)));
     Save(folder / "dedication.bmp", WriteDibFile(MakeDedication(moustached)));
+    std::filesystem::create_directories(folder / "icons");
+    for (int size : kDesktopIconSizes)
+        Save(folder / "icons" / ("smiralum-" + std::to_string(size) + ".png"), WritePng(MakeDesktopIcon(moustachedFine, size)));
 }
 
 }  // namespace
+
+}  // namespace art
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -73,7 +84,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        Run(argv[1]);
+        art::Run(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_art: %s\n", e.what());
         return 1;
