@@ -1,14 +1,40 @@
 // TSmiraForm: layout, start, the two timers, the smile, dragging, the links and closing.
 #include "forms/Smira1.h"
 
+#include "controls/enhanced.h"
+#include "forms/QuoteShuffle.h"
+#include "forms/Smira1Quotes.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
+#include "framework/DrawText.h"
+#include "framework/Utf8Scan.h"
+#include "framework/WinGdi.h"
 
-#include <chrono>
+#include <cmath>
 #include <random>
 
 TSmiraForm* SmiraForm = nullptr;
 TRect FrameRect;
+
+namespace {
+
+// The quote panel's text area: what fits is drawn, the first size that does not ends the growth.
+constexpr int PanelTextWidth = 214;
+constexpr int PanelTextHeight = 128;
+constexpr TPoint PanelPlace{207, 47};  // the panel's top-left corner on the window
+constexpr float GrowthStart = 3.0f;
+constexpr double GrowthFactor = 1.2;
+
+}  // namespace
+
+int QuoteFontPoints(float size) {
+    // Half to even, whatever rounding mode someone may have left set.
+    const double whole = std::floor(static_cast<double>(size));
+    const double fraction = static_cast<double>(size) - whole;
+    double rounded = whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) rounded = whole + 1;
+    return static_cast<int>(rounded);
+}
 
 TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     SetName("SmiraForm");
@@ -96,16 +122,8 @@ void TSmiraForm::FormCreate(TObject*) {
     panel.Font().SetSize(4);
     panel.Font().SetStyle({fsBold});
 
-    // Aphorism 0 always opens the cycle; the others are mixed by 200 random exchanges.
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::mt19937 random(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
-    std::uniform_int_distribution<int> position(0, 51);
-    for (int p = 0; p < 53; ++p) FOrder[p] = static_cast<std::uint8_t>(p);
-    for (int i = 0; i < 200; ++i) {
-        const int a = position(random) + 1;
-        const int b = position(random) + 1;
-        std::swap(FOrder[a], FOrder[b]);
-    }
+    std::mt19937 engine(QuoteShuffleSeed());
+    ShuffleQuoteOrder(FOrder, [&engine](int range) { return std::uniform_int_distribution<int>(0, range - 1)(engine); });
 
     // Both cover their whole rectangle: the window's background is never erased under them.
     PaintBox1->ControlStyle().Include(csOpaque);
@@ -132,7 +150,7 @@ void TSmiraForm::ImageClick(TObject*) {
 
 void TSmiraForm::Timer1Timer(TObject*) {
     if (FSmiling) SmileStep();
-    if (FGrowing) CitatPaint(static_cast<float>(static_cast<double>(FFontSize) * 1.2));
+    if (FGrowing) CitatPaint(static_cast<float>(static_cast<double>(FFontSize) * GrowthFactor));
 }
 
 void TSmiraForm::SmileStep() {
@@ -161,21 +179,48 @@ void TSmiraForm::PaintBox1Paint(TObject*) {
 }
 
 void TSmiraForm::ZmenaCitatu() {
-    // The aphorisms are not built in yet: the cursor moves on and the panel stays plain silver.
-    FQuoteText.clear();
-    FFontSize = 3.0f;
+    FQuoteText = Quotes[FOrder[FQuotePos]];
+    FFontSize = GrowthStart;
     if (++FQuotePos > 52) FQuotePos = 0;
     FGrowing = true;
 }
 
 void TSmiraForm::CitatPaint(float size) {
-    // Without a text nothing can grow; the panel is drawn plain.
-    if (size != 0) FGrowing = false;
     TCanvas& panel = FQuoteBitmap->Canvas();
+    if (size != 0) panel.Font().SetSize(QuoteFontPoints(size));
+    const TSize extent = MultiLineTextExtent(panel, FQuoteText);
+    if (size != 0) {
+        if (extent.cx > PanelTextWidth || extent.cy > PanelTextHeight) {
+            // The last size that fitted stays on screen, and repaints draw at it.
+            FGrowing = false;
+            panel.Font().SetSize(QuoteFontPoints(FFontSize));
+            return;
+        }
+        FFontSize = size;
+    }
+
+    // With the clear pen the rectangle fills one pixel short of its corners: the panel's two right
+    // columns and two bottom rows keep the silver they were made with.
     panel.Brush().Style = bsSolid;
     panel.Brush().Color = clSilver;
     panel.Rectangle(0, 0, 214, 130);
-    Canvas().Draw(207, 47, *FQuoteBitmap);
+    panel.Brush().Style = bsClear;
+
+    // Lines run down from the top (the vertical centring acts on single lines only); for text taller
+    // than the panel the top lies above it, and what falls outside is cut off.
+    const int top = (PanelTextHeight - extent.cy) / 2;
+    const int length = static_cast<int>(utf8::CodePointCount(FQuoteText));
+    constexpr unsigned format = DT_CENTER | DT_VCENTER | DT_NOPREFIX;
+    // A white copy one pixel up and left of the black text gives the embossed look.
+    panel.Font().SetColor(clWhite);
+    TRect light{0, top, 212, 128};
+    DrawTextA(panel.Handle(), FQuoteText, length, light, format);
+    panel.Font().SetColor(clBlack);
+    TRect dark{1, top + 1, 213, 129};
+    DrawTextA(panel.Handle(), FQuoteText, length, dark, format);
+
+    // Straight onto the window in one copy: no erase, no repaint, no flicker.
+    Canvas().Draw(PanelPlace.X, PanelPlace.Y, *FQuoteBitmap);
 }
 
 void TSmiraForm::FormPaint(TObject*) { CitatPaint(0); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/KelanBtn.h"
+#include "forms/QuoteShuffle.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
@@ -55,7 +56,7 @@ public:
     std::uint16_t QuotePos() const { return FQuotePos; }
     float FontSize() const { return FFontSize; }
     const std::string& QuoteText() const { return FQuoteText; }
-    const std::array<std::uint8_t, 53>& Order() const { return FOrder; }
+    const TQuoteOrder& Order() const { return FOrder; }
     TBitmap& QuoteBitmap() { return *FQuoteBitmap; }
 
 private:
@@ -66,9 +67,9 @@ private:
     std::uint8_t FFrame = 0;        // smile frame on show (1..6); 0 until the window is first shown
     bool FBackward = false;         // the smile runs from frame 6 back towards frame 1
     std::unique_ptr<TBitmap> FQuoteBitmap;  // off-screen quote panel, 215 × 131
-    std::array<std::uint8_t, 53> FOrder{};  // shuffled order in which the quotes are shown
+    TQuoteOrder FOrder{};           // FOrder[p]: row of Quotes shown at position p of the cycle
     std::uint16_t FQuotePos = 0;    // cursor into FOrder, 0..52
-    float FFontSize = 0;            // quote font size reached so far, in points
+    float FFontSize = 0;            // last quote font size that fitted, in points (3.0 after a change)
     std::string FQuoteText;         // text of the current quote
     bool FSmiling = false;          // a smile run is in progress
     bool FGrowing = false;          // the current quote is still growing
@@ -81,3 +82,6 @@ private:
 extern TRect FrameRect;
 
 extern TSmiraForm* SmiraForm;
+
+// A quote font size in whole points: the nearest, an exact half going to the even neighbour.
+int QuoteFontPoints(float size);
