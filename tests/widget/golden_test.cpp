@@ -1,4 +1,5 @@
 // Golden pictures of the windows with the real glyph renderer; SMIRALUM_UPDATE_GOLDEN=1 rewrites them.
+#include "forms/QuoteShuffle.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,23 +77,32 @@ void ExpectGolden(const TSurface& actual, const std::string& name) {
 
 struct TGoldenTest : testing::Test {
     TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
+    std::function<std::uint32_t()> SavedSeed = QuoteShuffleSeed;
     void SetUp() override {
+        // A fixed order, so that the second picture always shows the same aphorism.
+        QuoteShuffleSeed = [] { return 1u; };
         App.CreateForm(SmiraForm);
         App.CreateForm(Venovani);
         App.CreateForm(Usmevy);
+    }
+    void TearDown() override { QuoteShuffleSeed = SavedSeed; }
+    // Ticks by hand, so that no real time passes into the picture, until the face has run and the
+    // aphorism has grown to its size.
+    void TickUntilAtRest() {
+        for (int i = 0; i < 100 && (SmiraForm->Smiling() || SmiraForm->Growing()); ++i) SmiraForm->Timer1Timer(nullptr);
+        ASSERT_FALSE(SmiraForm->Smiling() || SmiraForm->Growing());
     }
 };
 
 TEST_F(TGoldenTest, PortraitWindowAtRestCalmAndLaughing) {
     SmiraForm->Show();
-    // The ticks are driven by hand so that no real time passes into the picture.
-    for (int i = 0; i < 6; ++i) SmiraForm->Timer1Timer(nullptr);
+    TickUntilAtRest();
     ASSERT_EQ(SmiraForm->Frame(), 6);
     SmiraForm->PaintRegion({0, 0, 434, 306});
     ExpectGolden(SmiraForm->Backing(), "portrait_laughing");
 
     SmiraForm->ImageClick(nullptr);
-    for (int i = 0; i < 6; ++i) SmiraForm->Timer1Timer(nullptr);
+    TickUntilAtRest();
     ASSERT_EQ(SmiraForm->Frame(), 1);
     SmiraForm->PaintRegion({0, 0, 434, 306});
     ExpectGolden(SmiraForm->Backing(), "portrait_calm");
