@@ -1,6 +1,7 @@
 // Controls: geometry, fonts and colours, mouse rules, messages, focus and painting on the form.
 #include "framework/Controls.h"
 
+#include "framework/ControlTree.h"
 #include "framework/Forms.h"
 #include "framework/Raster.h"
 #include "framework/Utf8Scan.h"
@@ -19,10 +20,7 @@ TDrawTarget TControlCanvas::Target() {
         t.Clip = *FPaintClip;
         return t;
     }
-    const bool ownSurface = &FControl == form || !FControl.IsWindowed();
-    t.Clip = TRegion(&FControl == form ? t.View.Rect()
-                                       : Bounds(t.Origin.X, t.Origin.Y, FControl.Width(), FControl.Height()));
-    if (ownSurface) form->ExcludeWindowedControls(t.Clip);
+    t.Clip = DrawableRegion(FControl);
     t.Clip.Intersect(t.View.Rect());
     return t;
 }
@@ -123,7 +121,7 @@ void TControl::SetColor(TColor color) {
     FParentColor = false;
     if (color == FColor) return;
     FColor = color;
-    Invalidate();
+    Perform(CM_COLORCHANGED, 0, 0);
 }
 
 void TControl::SetParentColor(bool parentColor) {
@@ -134,7 +132,7 @@ void TControl::SetParentColor(bool parentColor) {
 void TControl::ParentColorChanged() {
     if (!FParentColor || !FParent || FColor == FParent->Color()) return;
     FColor = FParent->Color();
-    Invalidate();
+    Perform(CM_COLORCHANGED, 0, 0);
 }
 
 void TControl::Click() {
@@ -231,6 +229,7 @@ void TControl::WndProc(TMessage& message) {
     case CM_FONTCHANGED: CMFontChanged(message); break;
     case CM_ENABLEDCHANGED: CMEnabledChanged(message); break;
     case CM_VISIBLECHANGED: CMVisibleChanged(message); break;
+    case CM_COLORCHANGED: CMColorChanged(message); break;
     case CM_DIALOGKEY: CMDialogKey(message); break;
     case CM_DIALOGCHAR: CMDialogChar(message); break;
     case CM_FOCUSCHANGED: CMFocusChanged(message); break;
@@ -243,6 +242,7 @@ void TControl::CMTextChanged(TMessage&) {}
 void TControl::CMFontChanged(TMessage&) { Invalidate(); }
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 void TControl::CMVisibleChanged(TMessage&) {}
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 void TControl::CMDialogKey(TMessage&) {}
 void TControl::CMDialogChar(TMessage&) {}
 void TControl::CMFocusChanged(TMessage&) {}
@@ -369,10 +369,14 @@ void TWinControl::KeyUp(std::uint16_t& key, TShiftState shift) {
 
 void TWinControl::CMDialogKey(TMessage& message) { Broadcast(message); }
 void TWinControl::CMDialogChar(TMessage& message) { Broadcast(message); }
-void TWinControl::CMFocusChanged(TMessage& message) { Broadcast(message); }
+void TWinControl::CMFocusChanged(TMessage& message) {
+    if (FNativePeer) FNativePeer->SetFocused(Focused());
+    Broadcast(message);
+}
 
 void TWinControl::CMFontChanged(TMessage& message) {
     TControl::CMFontChanged(message);
+    if (FNativePeer) FNativePeer->SetFont(Font().Spec(), Font().Color());
     for (TControl* c : FControls) c->ParentFontChanged();
 }
 

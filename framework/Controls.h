@@ -5,6 +5,7 @@
 #include "framework/Component.h"
 #include "framework/Graphics.h"
 #include "framework/Messages.h"
+#include "framework/Platform.h"
 #include "framework/Set.h"
 #include "framework/Types.h"
 
@@ -168,6 +169,7 @@ protected:
     virtual void CMFontChanged(TMessage& message);
     virtual void CMEnabledChanged(TMessage& message);
     virtual void CMVisibleChanged(TMessage& message);
+    virtual void CMColorChanged(TMessage& message);
     virtual void CMDialogKey(TMessage& message);
     virtual void CMDialogChar(TMessage& message);
     virtual void CMFocusChanged(TMessage& message);
@@ -204,10 +206,12 @@ TCustomForm* GetParentForm(const TControl* control);
 // True when ch, ignoring case, is the character after the first single "&" in caption.
 bool IsAccel(char32_t ch, const std::string& caption);
 
-class TWinControl : public TControl {
+class TWinControl : public TControl, public IChildSink {
 public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
+    void SetParent(TWinControl* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
 
     bool IsWindowed() const override { return true; }
     const std::vector<TControl*>& Controls() const { return FControls; }
@@ -243,15 +247,39 @@ public:
     void RemoveControl(TControl* control);
     std::vector<TWinControl*> TabList() const;
 
+    // Native child windows. Most windowed controls draw on their form's surface; one that needs a
+    // window of the toolkit (a text view) gets it when its form's window exists, and keeps it as long
+    // as it stays on that form. These make or drop the native windows of this control and of every
+    // windowed control inside it.
+    void CreateNativeWindows(IWindowPeer& window);
+    void DestroyNativeWindows();
+    IChildPeer* NativePeer() const { return FNativePeer.get(); }
+
 protected:
+    // Makes this control's native window, or returns nullptr for a control that draws itself.
+    virtual std::unique_ptr<IChildPeer> CreateNativePeer(IWindowPeer& window, IChildSink& sink) {
+        (void)window;
+        (void)sink;
+        return nullptr;
+    }
     void CMDialogKey(TMessage& message) override;
     void CMDialogChar(TMessage& message) override;
     void CMFocusChanged(TMessage& message) override;
     void CMFontChanged(TMessage& message) override;
+    void CMEnabledChanged(TMessage& message) override;
+    void CMVisibleChanged(TMessage& message) override;
 
 private:
+    // Brings the native windows of this control and those inside it up to date: place, visibility,
+    // enabled state (a native window shows only while every control around it is visible).
+    void UpdateNativePlacement();
+    // IChildSink
+    void ChildKeyDown(std::uint16_t vk, TShiftState shift) override;
+    void ChildFocused() override;
+
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
+    std::unique_ptr<IChildPeer> FNativePeer;
 };
 
 // A control without a window: it paints on its parent's surface.

@@ -1,6 +1,7 @@
 // Forms: their windows, painting, input routing, focus and modal showing.
 #include "framework/Forms.h"
 
+#include "framework/ControlTree.h"
 #include "framework/Raster.h"
 #include "framework/Resources.h"
 
@@ -85,6 +86,7 @@ void TCustomForm::HandleNeeded() {
     FPeer = Application->Platform().CreateWindow(*this, spec, FBacking);
     if (const TSurface* icon = FIcon ? FIcon.get() : Application->Icon()) FPeer->SetIcon(*icon);
     FPeer->SetInputEnabled(FInputEnabled);
+    CreateNativeWindows(*FPeer);
 }
 
 void TCustomForm::Show() {
@@ -177,7 +179,7 @@ void TCustomForm::Deactivate() {
 }
 
 void TCustomForm::SelectFirst() {
-    for (TWinControl* c : TabList())
+    for (TWinControl* c : TabOrderList(*this))
         if (c->TabStop && c->CanFocus()) {
             SetActiveControl(c);
             return;
@@ -186,7 +188,7 @@ void TCustomForm::SelectFirst() {
 
 bool TCustomForm::SelectNext(bool forward) {
     std::vector<TWinControl*> list;
-    for (TWinControl* c : TabList())
+    for (TWinControl* c : TabOrderList(*this))
         if (c->TabStop && c->CanFocus()) list.push_back(c);
     if (list.empty()) return false;
     auto at = std::find(list.begin(), list.end(), FActiveControl);
@@ -257,35 +259,14 @@ void TCustomForm::PaintRegion(const TRect& r) {
         FCanvas.EndPaint();
     }
 
-    // Graphic controls in creation order (a later one paints over an earlier one), then windowed ones.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool windowed = pass == 1;
-        for (TControl* c : Controls()) {
-            if (!c->Visible() || c->IsWindowed() != windowed) continue;
-            TRegion clip(area.Intersect(c->BoundsRect()));
-            if (!windowed) ExcludeWindowedControls(clip);
-            if (!clip.IsEmpty()) c->PaintControl(clip);
-        }
-    }
+    PaintChildControls(*this, TRegion(area));
 }
 
 void TCustomForm::PeerPaint(const TRect& region) { PaintRegion(region); }
 
 // ---- Input ---------------------------------------------------------------------------------------
 
-TControl* TCustomForm::ControlAtPos(TPoint pos) {
-    const auto& controls = Controls();
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        TControl* c = *it;
-        if (c->IsWindowed() && c->Visible() && c->BoundsRect().Contains(pos.X, pos.Y))
-            return c->Enabled() ? c : nullptr;  // a disabled window swallows the mouse
-    }
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        TControl* c = *it;
-        if (!c->IsWindowed() && c->Visible() && c->Enabled() && c->BoundsRect().Contains(pos.X, pos.Y)) return c;
-    }
-    return this;
-}
+TControl* TCustomForm::ControlAtPos(TPoint pos) { return ControlAt(*this, pos); }
 
 void TCustomForm::CancelMouseMode() {
     FButtonsDown = 0;

@@ -17,6 +17,7 @@ constexpr std::uint32_t WM_COMMAND = 0x0111;
 
 // The framework's own control messages.
 constexpr std::uint32_t CM_BASE = 0xB000;
+constexpr std::uint32_t CM_COLORCHANGED = CM_BASE + 1;
 constexpr std::uint32_t CM_ENABLEDCHANGED = CM_BASE + 3;
 constexpr std::uint32_t CM_FONTCHANGED = CM_BASE + 5;
 constexpr std::uint32_t CM_DIALOGKEY = CM_BASE + 6;    // WParam: virtual key; LParam: shift state

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the backend tells a window's owner. Coordinates are client coordinates of that window.
 class IWindowSink {
@@ -47,8 +48,51 @@ struct TWindowSpec {
     std::string Title;
 };
 
-// One top-level window of the toolkit. Its picture always comes from the backing surface the
-// framework owns; the backend never draws anything of its own into it.
+// What a native child window tells the control it stands for.
+class IChildSink {
+public:
+    virtual ~IChildSink() = default;
+    // Tab (vk VK_TAB, Shift+Tab with ssShift), Enter or Escape was pressed while the child had the
+    // focus. The child does nothing with these keys itself: the form decides whether they are dialog
+    // keys (moving the focus, pressing a button) or keys for the control.
+    virtual void ChildKeyDown(std::uint16_t vk, TShiftState shift) = 0;
+    // The child took the keyboard focus of its window by itself (the user clicked into it).
+    virtual void ChildFocused() = 0;
+};
+
+// A native child window inside a top-level window. Bounds are client coordinates of that window,
+// whatever controls lie between (children are not nested natively).
+class IChildPeer {
+public:
+    virtual ~IChildPeer() = default;
+    virtual void SetBounds(const TRect& bounds) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // A disabled child takes no input and shows itself greyed as the toolkit does.
+    virtual void SetEnabled(bool enabled) = 0;
+    // True gives the child the keyboard focus of its window; false hands it back to the window
+    // itself, if the child had it.
+    virtual void SetFocused(bool focused) = 0;
+    virtual void SetFont(const TFontSpec& font, TColor color) = 0;
+};
+
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// A native multi-line plain-text view (a memo).
+class ITextViewPeer : public IChildPeer {
+public:
+    virtual void SetColor(TColor background) = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+    // Scroll bars that are not asked for are never shown; without word wrap the view still follows
+    // the caret sideways.
+    virtual void SetScrollBars(TScrollStyle bars) = 0;
+    virtual void SetWordWrap(bool wrap) = 0;
+    // Replaces the whole text; each line is UTF-8 without its line break.
+    virtual void SetLines(const std::vector<std::string>& lines) = 0;
+};
+
+// One top-level window of the toolkit. Its client area shows the backing surface the framework
+// owns, except where native child windows (made by this peer) lie on top of it: those the toolkit
+// draws itself. Apart from the children the backend draws nothing of its own into the window.
 class IWindowPeer {
 public:
     virtual ~IWindowPeer() = default;
@@ -80,6 +124,9 @@ public:
     // hand has to be handed to the compositor with StartSystemMove while its mouse button is held.
     virtual bool CanPlaceItself() const = 0;
     virtual void StartSystemMove() = 0;
+    // A native text view as a child of this window, hidden until SetVisible. It must not outlive the
+    // peer. Its state (text, scroll position, selection) lasts while the window is hidden and shown.
+    virtual std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) = 0;
 };
 
 // The toolkit as a whole: windows, the event loop, the clock behind the timers and text rendering.

@@ -68,7 +68,21 @@ TNullWindowPeer::TNullWindowPeer(TNullPlatform& platform, IWindowSink& sink, con
     : Sink(sink), Backing(backing), Spec(spec), Title(spec.Title), ClientSize{spec.ClientWidth, spec.ClientHeight},
       FPlatform(platform) {}
 
-TNullWindowPeer::~TNullWindowPeer() { FPlatform.Forget(this); }
+TNullWindowPeer::~TNullWindowPeer() {
+    for (TNullTextView* child : FChildren) child->Window = nullptr;
+    FPlatform.Forget(this);
+}
+
+std::unique_ptr<ITextViewPeer> TNullWindowPeer::CreateTextView(IChildSink& sink) {
+    auto child = std::make_unique<TNullTextView>(*this, sink);
+    FChildren.push_back(child.get());
+    return child;
+}
+
+void TNullWindowPeer::Forget(TNullTextView* child) {
+    std::erase(FChildren, child);
+    if (FocusedChild == child) FocusedChild = nullptr;
+}
 
 void TNullWindowPeer::FlushPaint() {
     if (Pending.IsEmpty()) return;
@@ -81,4 +95,26 @@ void TNullWindowPeer::PlaceBySystem(TPoint pos, const TRect& margins) {
     Pos = pos;
     Margins = margins;
     Sink.PeerPlaced(pos, margins);
+}
+
+TNullTextView::~TNullTextView() {
+    if (Window) Window->Forget(this);
+}
+
+void TNullTextView::SetFocused(bool focused) {
+    if (!Window) return;
+    if (focused) Window->FocusedChild = this;
+    else if (Window->FocusedChild == this) Window->FocusedChild = nullptr;
+}
+
+void TNullTextView::PressKey(std::uint16_t vk, TShiftState shift) {
+    if (!Focused() || !Visible || !Enabled || !Window->InputEnabled) return;
+    if (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) Sink.ChildKeyDown(vk, shift);
+}
+
+void TNullTextView::ClickInto() {
+    if (!Window || !Visible || !Enabled || !Window->InputEnabled) return;
+    const bool hadFocus = Focused();
+    Window->FocusedChild = this;
+    if (!hadFocus) Sink.ChildFocused();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TNullWindowPeer;
+class TNullTextView;
 
 class TNullPlatform : public IPlatform {
 public:
@@ -76,11 +77,15 @@ public:
     void Present(const TRect& region) override { Presented = Presented.Union(region); ++PresentCount; }
     bool CanPlaceItself() const override { return PlacesItself; }
     void StartSystemMove() override { ++SystemMoves; }
+    std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override;
 
     // Runs the framework's repaint of whatever was invalidated.
     void FlushPaint();
     // What the window system does on its own: moves the window, or gives it a frame of these margins.
     void PlaceBySystem(TPoint pos, const TRect& margins);
+    // The native children alive now, in order of creation.
+    const std::vector<TNullTextView*>& Children() const { return FChildren; }
+    void Forget(TNullTextView* child);
 
     IWindowSink& Sink;
     const TSurface& Backing;
@@ -99,7 +104,55 @@ public:
     TRect Pending;
     TRect Presented;
     int PresentCount = 0;
+    // The child holding the keyboard focus, or nullptr when the window itself has it.
+    TNullTextView* FocusedChild = nullptr;
 
 private:
     TNullPlatform& FPlatform;
+    std::vector<TNullTextView*> FChildren;
+};
+
+// A native text view that exists only as its recorded state. Tests play the user through
+// PressKey and ClickInto, which reach the control the way a toolkit's view would.
+class TNullTextView : public ITextViewPeer {
+public:
+    TNullTextView(TNullWindowPeer& window, IChildSink& sink) : Window(&window), Sink(sink) {}
+    ~TNullTextView() override;
+
+    void SetBounds(const TRect& bounds) override { Bounds = bounds; }
+    void SetVisible(bool visible) override { Visible = visible; }
+    void SetEnabled(bool enabled) override { Enabled = enabled; }
+    void SetFocused(bool focused) override;
+    void SetFont(const TFontSpec& font, TColor color) override {
+        Font = font;
+        TextColor = color;
+    }
+    void SetColor(TColor background) override { Color = background; }
+    void SetReadOnly(bool readOnly) override { ReadOnly = readOnly; }
+    void SetScrollBars(TScrollStyle bars) override { ScrollBars = bars; }
+    void SetWordWrap(bool wrap) override { WordWrap = wrap; }
+    void SetLines(const std::vector<std::string>& lines) override {
+        Lines = lines;
+        ++LineHandovers;
+    }
+
+    bool Focused() const { return Window && Window->FocusedChild == this; }
+    // A key the view hands back to its control (Tab, Enter, Escape); other keys stay in the view.
+    void PressKey(std::uint16_t vk, TShiftState shift = 0);
+    // A click into the view: it takes the focus, as a toolkit's view does, and tells its control.
+    void ClickInto();
+
+    TNullWindowPeer* Window;  // null once the window is gone
+    IChildSink& Sink;
+    TRect Bounds;
+    bool Visible = false;
+    bool Enabled = true;
+    TFontSpec Font;
+    TColor TextColor = clBlack;
+    TColor Color = clWhite;
+    bool ReadOnly = false;
+    TScrollStyle ScrollBars = TScrollStyle::ssNone;
+    bool WordWrap = true;
+    std::vector<std::string> Lines;
+    int LineHandovers = 0;  // how often the whole text was handed over
 };

@@ -7,6 +7,8 @@
 #include "platform/qt/HintedMetrics.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
@@ -46,6 +48,24 @@ struct TQtGlyphRenderer::TImpl {
     };
 
     std::array<TFile, 4> Files;  // regular, bold, italic, bold italic
+    // The same files as application fonts, for the toolkit's own widgets; registered on first use.
+    QString Family;
+    std::vector<int> FontIds;
+
+    ~TImpl() {
+        for (int id : FontIds) QFontDatabase::removeApplicationFont(id);
+    }
+
+    const QString& RegisteredFamily() {
+        if (!FontIds.empty()) return Family;
+        for (const TFile& f : Files) {
+            const int id = QFontDatabase::addApplicationFontFromData(f.Data);
+            if (id < 0) throw std::runtime_error("Liberation Sans cannot be registered with Qt");
+            FontIds.push_back(id);
+            if (Family.isEmpty()) Family = QFontDatabase::applicationFontFamilies(id).value(0);
+        }
+        return Family;
+    }
     // Keyed by (pixel height, bold, italic): the face name plays no part, all names map to one family.
     std::map<std::tuple<int, bool, bool>, TFace> Cache;
 
@@ -103,6 +123,19 @@ TQtGlyphRenderer::TQtGlyphRenderer(const std::string& fontDir) : FImpl(std::make
 }
 
 TQtGlyphRenderer::~TQtGlyphRenderer() = default;
+
+QFont TQtGlyphRenderer::Font(const TFontSpec& font) {
+    FImpl->Face(font);  // validates the size
+    QFont f(FImpl->RegisteredFamily());
+    f.setPixelSize(font.PixelHeight);
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    // Windows text does not kern.
+    f.setKerning(false);
+    return f;
+}
 
 TTextMetrics TQtGlyphRenderer::Metrics(const TFontSpec& font) {
     const TImpl::TFace& face = FImpl->Face(font);

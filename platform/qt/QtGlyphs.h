@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class QFont;
+
 // Rasterises text with Liberation Sans, loaded from its files (never left to the system's font
 // matcher, which picks another family for "Arial CE"). Every face name maps to it. Needs a running
 // QGuiApplication.
@@ -26,6 +28,8 @@ public:
     int TextWidth(const TFontSpec& font, std::string_view text) override;
     void DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
                   std::string_view text, TColor color) override;
+    // The Qt font text is drawn with, for the toolkit's own widgets (the text view).
+    QFont Font(const TFontSpec& font);
 
 private:
     struct TImpl;

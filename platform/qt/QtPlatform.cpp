@@ -119,7 +119,7 @@ std::string TQtPlatform::WhyNoDisplay() {
 
 std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                                        const TSurface& backing) {
-    return CreateQtWindowPeer(sink, spec, backing);
+    return CreateQtWindowPeer(sink, spec, backing, *FImpl->Glyphs);
 }
 
 TRect TQtPlatform::ScreenRect() const {

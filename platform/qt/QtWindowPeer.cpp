@@ -2,9 +2,13 @@
 // into the framework's terms, and its placement on the screen.
 #include "platform/qt/QtWindowPeer.h"
 
+#include "platform/qt/QtGlyphs.h"
+#include "platform/qt/QtTextView.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFont>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -28,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -170,6 +175,7 @@ public:
     bool InHandler() const { return FDepth > 0; }
 
     void SetInputEnabled(bool enabled) { FInputEnabled = enabled; }
+    bool InputEnabled() const { return FSink && FInputEnabled; }
 
     // The window was asked to move its frame to framePos. Until the window system has done so, mouse
     // positions are worked out from where the window is going to be, not from where the server still
@@ -361,7 +367,8 @@ private:
 
 class TQtWindowPeer final : public IWindowPeer {
 public:
-    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing) {
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing, TQtGlyphRenderer& glyphs)
+        : FGlyphs(glyphs) {
         Qt::WindowFlags flags;
         if (spec.Kind == TWindowKind::Dialog)
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -457,14 +464,24 @@ public:
         if (FWidget && FWidget->windowHandle()) FWidget->windowHandle()->startSystemMove();
     }
 
+    std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override {
+        if (!FWidget) throw std::logic_error("A text view needs a window that still exists");
+        QPointer<TPeerWidget> window = FWidget;
+        return CreateQtTextView(
+            *FWidget, sink, [glyphs = &FGlyphs](const TFontSpec& font) { return glyphs->Font(font); },
+            [window] { return window && window->InputEnabled(); });
+    }
+
 private:
     QPointer<TPeerWidget> FWidget;
+    TQtGlyphRenderer& FGlyphs;
 };
 
 }  // namespace
 
-std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing) {
-    return std::make_unique<TQtWindowPeer>(sink, spec, backing);
+std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
+                                                TQtGlyphRenderer& glyphs) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing, glyphs);
 }
 
 QWidget* QtPeerWidget(IWindowPeer& peer) {

@@ -6,8 +6,11 @@
 #include <memory>
 
 class QWidget;
+class TQtGlyphRenderer;
 
-std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing);
+// glyphs gives native children (text views) the same faces as the framework's own text.
+std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
+                                                TQtGlyphRenderer& glyphs);
 
 // For widget tests that inject Qt events: the top-level widget behind a peer this backend made,
 // or nullptr for any other peer.

@@ -1,0 +1,221 @@
+// The Qt text view: a QPlainTextEdit that scrolls, selects and copies by itself and hands the
+// dialog keys and its focus back to the framework.
+#include "platform/qt/QtTextView.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTextDocument>
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// The keys a view hands back: the form decides whether they move the focus or press a button.
+std::uint16_t HandedBackKey(int key) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    default: return 0;
+    }
+}
+
+TShiftState ShiftOf(const QKeyEvent* e) {
+    TShiftState s = 0;
+    if (e->modifiers() & Qt::ShiftModifier || e->key() == Qt::Key_Backtab) s |= ssShift;
+    if (e->modifiers() & Qt::ControlModifier) s |= ssCtrl;
+    if (e->modifiers() & Qt::AltModifier) s |= ssAlt;
+    return s;
+}
+
+bool IsInputEvent(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class TTextViewWidget final : public QPlainTextEdit {
+public:
+    TTextViewWidget(QWidget& window, IChildSink& sink, std::function<bool()> inputEnabled)
+        : QPlainTextEdit(&window), FSink(&sink), FInputEnabled(std::move(inputEnabled)) {
+        // Drawn by the toolkit alone, above the window's own picture.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+        setTabChangesFocus(false);
+        // Input for the view arrives at its viewport and scroll bars too; a window that takes no
+        // input must not let any of it through.
+        viewport()->installEventFilter(this);
+        verticalScrollBar()->installEventFilter(this);
+        horizontalScrollBar()->installEventFilter(this);
+        hide();
+    }
+
+    void Detach() { FSink = nullptr; }
+    bool InHandler() const { return FDepth > 0; }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::DeferredDelete) return QPlainTextEdit::event(e);
+        ++FDepth;
+        struct TLeave {
+            int& Depth;
+            ~TLeave() { --Depth; }
+        } leave{FDepth};
+        if (IsInputEvent(e->type()) && !TakesInput()) {
+            e->accept();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            // Before QWidget::event, which would turn Tab into a focus move of Qt's own.
+            if (const std::uint16_t vk = HandedBackKey(key->key())) {
+                if (FSink) FSink->ChildKeyDown(vk, ShiftOf(key));
+                return true;
+            }
+        }
+        return QPlainTextEdit::event(e);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (IsInputEvent(e->type()) && !TakesInput()) {
+            e->accept();
+            return true;
+        }
+        return QPlainTextEdit::eventFilter(watched, e);
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void focusInEvent(QFocusEvent* e) override {
+        QPlainTextEdit::focusInEvent(e);
+        // Focus given back by the framework or by the window's activation is already known there.
+        if (TakesInput() && (e->reason() == Qt::MouseFocusReason || e->reason() == Qt::OtherFocusReason))
+            FSink->ChildFocused();
+    }
+
+private:
+    bool TakesInput() const { return FSink && (!FInputEnabled || FInputEnabled()); }
+
+    IChildSink* FSink;
+    std::function<bool()> FInputEnabled;
+    int FDepth = 0;
+};
+
+class TQtTextView final : public ITextViewPeer {
+public:
+    TQtTextView(QWidget& window, IChildSink& sink, std::function<QFont(const TFontSpec&)> fontOf,
+                std::function<bool()> inputEnabled)
+        : FWidget(new TTextViewWidget(window, sink, std::move(inputEnabled))), FFontOf(std::move(fontOf)) {
+        SetColors();
+    }
+
+    ~TQtTextView() override {
+        if (!FWidget) return;  // the window has gone and taken its children with it
+        FWidget->Detach();
+        FWidget->hide();
+        if (FWidget->InHandler()) FWidget->deleteLater();
+        else delete FWidget.data();
+    }
+
+    QWidget* Widget() const { return FWidget.data(); }
+
+    void SetBounds(const TRect& r) override {
+        if (FWidget) FWidget->setGeometry(r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+    }
+    void SetVisible(bool visible) override {
+        if (FWidget) FWidget->setVisible(visible);
+    }
+    void SetEnabled(bool enabled) override {
+        if (FWidget) FWidget->setEnabled(enabled);
+    }
+    void SetFocused(bool focused) override {
+        if (!FWidget) return;
+        if (focused) FWidget->setFocus(Qt::ActiveWindowFocusReason);
+        else if (FWidget->hasFocus() && FWidget->window()) FWidget->window()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    void SetFont(const TFontSpec& font, TColor color) override {
+        if (!FWidget) return;
+        FWidget->setFont(FFontOf(font));
+        FTextColor = color;
+        SetColors();
+    }
+    void SetColor(TColor background) override {
+        FBackground = background;
+        SetColors();
+    }
+    void SetReadOnly(bool readOnly) override {
+        if (!FWidget) return;
+        FWidget->setReadOnly(readOnly);
+        // Read-only still lets the keyboard move the caret and select (Shift+keys, Ctrl+A).
+        if (readOnly) FWidget->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    void SetScrollBars(TScrollStyle bars) override {
+        if (!FWidget) return;
+        const bool vertical = bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth;
+        const bool horizontal = bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth;
+        FWidget->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        FWidget->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
+    void SetWordWrap(bool wrap) override {
+        if (FWidget) FWidget->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    }
+    void SetLines(const std::vector<std::string>& lines) override {
+        if (!FWidget) return;
+        QStringList list;
+        list.reserve(static_cast<qsizetype>(lines.size()));
+        for (const std::string& line : lines) list.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        FWidget->setPlainText(list.join(QLatin1Char('\n')));
+    }
+
+private:
+    void SetColors() {
+        if (!FWidget) return;
+        QPalette palette = FWidget->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Base, ToQColor(FBackground));
+            palette.setColor(group, QPalette::Text, ToQColor(FTextColor));
+        }
+        palette.setColor(QPalette::Disabled, QPalette::Base, ToQColor(FBackground));
+        FWidget->setPalette(palette);
+    }
+
+    QPointer<TTextViewWidget> FWidget;
+    std::function<QFont(const TFontSpec&)> FFontOf;
+    TColor FBackground = clWhite;
+    TColor FTextColor = clBlack;
+};
+
+}  // namespace
+
+std::unique_ptr<ITextViewPeer> CreateQtTextView(QWidget& window, IChildSink& sink,
+                                                std::function<QFont(const TFontSpec&)> fontOf,
+                                                std::function<bool()> inputEnabled) {
+    return std::make_unique<TQtTextView>(window, sink, std::move(fontOf), std::move(inputEnabled));
+}
+
+QWidget* QtTextViewWidget(ITextViewPeer& view) {
+    auto* qt = dynamic_cast<TQtTextView*>(&view);
+    return qt ? qt->Widget() : nullptr;
+}
