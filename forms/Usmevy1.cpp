@@ -1,6 +1,10 @@
 // TUsmevy: the jokes dialog's layout and the dog that runs across it from right to left.
 #include "forms/Usmevy1.h"
 
+#include "framework/Resources.h"
+
+#include <string_view>
+
 TUsmevy* Usmevy = nullptr;
 bool Image1Next = false;
 
@@ -45,8 +49,18 @@ TUsmevy::TUsmevy(TComponent* owner) : TForm(owner) {
     KelanButton1->SetModalResult(mrOk);
     KelanButton1->SetTabOrder(0);
 
-    // MEMO1 GOES HERE: Memo1 (TMemo) at 16, 88, 473 × 201: white, "Arial CE" 13 px black, read-only,
-    // vertical scroll bar only, no word wrap, TabOrder 1, its lines the jokes. Not built yet.
+    Memo1 = AddControl<TMemo>("Memo1", 16, 88, 473, 201);
+    Memo1->SetColor(clWhite);
+    Memo1->Font().SetName("Arial CE");
+    Memo1->Font().SetHeight(-13);
+    Memo1->Font().SetStyle({});
+    Memo1->Font().SetColor(clBlack);
+    Memo1->SetReadOnly(true);
+    Memo1->SetScrollBars(ssVertical);
+    Memo1->SetWordWrap(false);
+    Memo1->SetTabOrder(1);
+    const std::span<const std::uint8_t> jokes = LoadResource("TEXT", "JOKES");
+    Memo1->SetLines(TMemo::SplitLines(std::string_view(reinterpret_cast<const char*>(jokes.data()), jokes.size())));
 
     Timer1 = AddComponent<TTimer>("Timer1");
     Timer1->SetEnabled(false);

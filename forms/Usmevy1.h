@@ -5,6 +5,7 @@
 #include "controls/KelanBtn.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/Memo.h"
 #include "framework/StdCtrls.h"
 
 class TUsmevy : public TForm {
@@ -17,6 +18,7 @@ public:
     TTimer* Timer1 = nullptr;                    // moves the dog every 100 ms while the dialog is open
     TImage* Image1 = nullptr;                    // invisible holder of the headless sheet
     TImage* Image2 = nullptr;                    // invisible holder of the dog sheet
+    TMemo* Memo1 = nullptr;                      // the jokes, read-only
 
     void Timer1Timer(TObject* Sender);
     void FormActivate(TObject* Sender);

@@ -58,6 +58,7 @@ TEST_F(TUsmevyTest, FormSettingsAndLayout) {
         {Dialog->Image1, Bounds(88, 8, 105, 41), false},
         {Dialog->Image2, Bounds(88, 48, 105, 41), false},
         {Dialog->KelanButton1, Bounds(380, 300, 117, 41), true},
+        {Dialog->Memo1, Bounds(16, 88, 473, 201), true},
     };
     ASSERT_GE(Dialog->Controls().size(), std::size(layout));
     for (std::size_t i = 0; i < std::size(layout); ++i) {
@@ -91,6 +92,18 @@ TEST_F(TUsmevyTest, FormSettingsAndLayout) {
     EXPECT_EQ(button->ModalResult(), mrOk);
     EXPECT_EQ(button->TabOrder(), 0);
     EXPECT_FALSE(button->OnClick);
+
+    TMemo* memo = Dialog->Memo1;
+    EXPECT_EQ(memo->Color(), clWhite);
+    EXPECT_EQ(memo->Font().Spec(), (TFontSpec{"Arial CE", 13, false, false}));
+    EXPECT_EQ(memo->Font().Color(), clBlack);
+    EXPECT_TRUE(memo->ReadOnly());
+    EXPECT_EQ(memo->ScrollBars(), ssVertical);
+    EXPECT_FALSE(memo->WordWrap());
+    EXPECT_EQ(memo->TabOrder(), 1);
+    ASSERT_EQ(memo->Lines().size(), 952u);
+    EXPECT_EQ(memo->Lines().front().rfind("Paní učitelka", 0), 0u);
+    EXPECT_FALSE(memo->Lines().back().empty()) << "the last joke ends the text";
 }
 
 TEST_F(TUsmevyTest, TheFirstCrossingRunsFrom492AndWrapsOnThe38thTickToTheOuterWidth) {
@@ -196,6 +209,47 @@ TEST_F(TUsmevyTest, EachModalShowingActivatesOnceStartsWithTheWholeDogAndStopsIt
     EXPECT_EQ(deactivations, 2);
     EXPECT_FALSE(Dialog->Timer1->Running());
     EXPECT_TRUE(Platform.Errors().empty());
+}
+
+// The memo's native view is made once; Tab and Shift+Tab from the view move between it and the
+// button, and each opening finds the same view with the text handed over only once.
+TEST_F(TUsmevyTest, TabGoesBetweenTheButtonAndTheMemoWhoseViewLastsAcrossOpenings) {
+    TNullTextView* view = nullptr;
+    std::vector<std::string> focus;
+    auto note = [&] { focus.push_back(Dialog->ActiveControl()->Name() + (view->Focused() ? "+view" : "")); };
+    Platform.Post([&] {
+        const auto& children = static_cast<TNullWindowPeer*>(Dialog->Peer())->Children();
+        ASSERT_EQ(children.size(), 1u);
+        view = children.front();
+        EXPECT_EQ(view->Bounds, Bounds(16, 88, 473, 201));
+        EXPECT_TRUE(view->Visible);
+        EXPECT_TRUE(view->ReadOnly);
+        EXPECT_EQ(view->Lines.size(), 952u);
+        note();
+        Dialog->Input().PeerKeyDown(VK_TAB, 0);
+        note();
+        view->PressKey(VK_RETURN);  // the memo keeps Enter to itself
+        note();
+        view->PressKey(VK_TAB, ssShift);
+        note();
+        Dialog->Input().PeerKeyDown(VK_TAB, ssShift);
+        note();
+        view->PressKey(VK_TAB);
+        note();
+        Dialog->Input().PeerKeyDown(VK_RETURN, 0);
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrOk);
+    EXPECT_EQ(focus, (std::vector<std::string>{"KelanButton1", "Memo1+view", "Memo1+view", "KelanButton1",
+                                               "Memo1+view", "KelanButton1"}));
+
+    Platform.Post([&] {
+        const auto& children = static_cast<TNullWindowPeer*>(Dialog->Peer())->Children();
+        ASSERT_EQ(children.size(), 1u);
+        EXPECT_EQ(children.front(), view);
+        EXPECT_EQ(view->LineHandovers, 1);
+        Dialog->Input().PeerCloseRequest();
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrCancel);
 }
 
 }  // namespace
