@@ -2,10 +2,13 @@
 // dialog keys and its focus back to the framework.
 #include "platform/qt/QtTextView.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -107,6 +110,22 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        if (!isReadOnly()) return QPlainTextEdit::contextMenuEvent(e);
+        // A read-only view offers only what leaves the text as it is, in the program's language.
+        QMenu menu(this);
+        QAction* copy = menu.addAction(QString::fromUtf8("&Kopírovat"), this, &QPlainTextEdit::copy);
+        copy->setObjectName(QStringLiteral("edit-copy"));
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setEnabled(textCursor().hasSelection());
+        menu.addSeparator();
+        QAction* all = menu.addAction(QString::fromUtf8("Vybrat &vše"), this, &QPlainTextEdit::selectAll);
+        all->setObjectName(QStringLiteral("select-all"));
+        all->setShortcut(QKeySequence::SelectAll);
+        all->setEnabled(!document()->isEmpty());
+        menu.exec(e->globalPos());
+    }
 
     void focusInEvent(QFocusEvent* e) override {
         QPlainTextEdit::focusInEvent(e);

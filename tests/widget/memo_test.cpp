@@ -150,12 +150,33 @@ TEST_F(TMemoViewTest, RefusesEditsCutsAndPastesFromKeysAndClipboard) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("VLOŽENO")) << "a cut must not take the text away";
     EXPECT_EQ(Dialog->Memo->Lines(), SampleLines());
 
-    // The context menu offers copying and selecting, nothing that changes the text.
-    std::unique_ptr<QMenu> menu(View->createStandardContextMenu());
-    std::vector<std::string> names;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator()) names.push_back(a->objectName().toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"edit-copy", "select-all"}));
+}
+
+TEST_F(TMemoViewTest, TheContextMenuOffersOnlyCopyingAndSelectingAndCopiesToTheClipboard) {
+    FocusMemo();
+    QTextCursor cursor(View->document()->findBlockByNumber(3));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    View->setTextCursor(cursor);
+    QApplication::clipboard()->clear();
+    std::vector<std::string> entries;
+    // The menu runs a loop of its own: look at it and use it from inside that loop.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                entries.push_back(a->objectName().toStdString() + " " + a->text().toStdString() +
+                                  (a->isEnabled() ? "" : " (disabled)"));
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QStringLiteral("edit-copy")) a->trigger();
+        menu->close();
+    });
+    const QPoint at(30, 30);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, View->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(View->viewport(), &event);
+    EXPECT_EQ(entries, (std::vector<std::string>{"edit-copy &Kopírovat", "select-all Vybrat &vše"}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Řádek 3: Žluťoučký kůň úpěl ďábelské ódy."));
+    EXPECT_EQ(View->toPlainText(), Original);
 }
 
 TEST_F(TMemoViewTest, CtrlACtrlCCopiesTheWholeTextToTheClipboard) {
