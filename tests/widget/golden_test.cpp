@@ -3,9 +3,15 @@
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
+#include "platform/qt/QtWindowPeer.h"
 #include "tests/widget/TestPlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -75,6 +81,18 @@ void ExpectGolden(const TSurface& actual, const std::string& name) {
                             << name << ".actual.ppm";
 }
 
+// The client area as the window shows it: the form's surface with the native children (the memo) on top.
+TSurface WindowPicture(TCustomForm& form) {
+    QWidget* widget = QtPeerWidget(*form.Peer());
+    QCoreApplication::processEvents();
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TSurface s;
+    s.Resize(image.width(), image.height(), clBlack);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) s.At(x, y) = PixelOf(image.pixel(x, y) & 0xFFFFFF);
+    return s;
+}
+
 struct TGoldenTest : testing::Test {
     TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
     std::function<std::uint32_t()> SavedSeed = QuoteShuffleSeed;
@@ -122,7 +140,7 @@ TEST_F(TGoldenTest, JokesDialogWithTheDogHalfwayAcross) {
     ASSERT_EQ(Usmevy->AnimatedBitmap1->Left(), 192);
     Usmevy->AnimatedBitmap1->SetActivePicture(2);
     Usmevy->PaintRegion({0, 0, Usmevy->ClientWidth(), Usmevy->ClientHeight()});
-    ExpectGolden(Usmevy->Backing(), "jokes");
+    ExpectGolden(WindowPicture(*Usmevy), "jokes");
     Usmevy->Hide();
 }
 
