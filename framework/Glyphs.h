@@ -7,13 +7,20 @@
 #include <string>
 #include <string_view>
 
-// A font as the renderer needs it. PixelHeight is the character (em) height in pixels, as a
-// negative Windows font height gives it: points × 96 / 72, rounded.
+// A font as the renderer needs it: every attribute a font keeps that changes the pixels (the colour
+// comes with each drawing call). PixelHeight is the character (em) height in pixels, as a negative
+// Windows font height gives it: points × 96 / 72, rounded. With CellHeight it is the height of the
+// whole cell instead (internal leading included), as a positive Windows font height gives it, and the
+// renderer picks the largest character height whose line fits in it. Underline and StrikeOut lines
+// run under and through the whole line drawn, spaces included.
 struct TFontSpec {
     std::string Name = "Arial";
     int PixelHeight = 13;
     bool Bold = false;
     bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    bool CellHeight = false;
     friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
 };
 

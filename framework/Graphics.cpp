@@ -5,6 +5,8 @@
 #include "framework/WinGdi.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -61,6 +63,11 @@ void TFont::SetColor(TColor color) {
 }
 
 void TFont::SetCharset(int charset) {
+    // Text is Unicode throughout, so a character set selects no glyphs; one that would (symbol, OEM,
+    // other scripts' code pages) cannot be honoured and is refused.
+    if (charset != ANSI_CHARSET && charset != DEFAULT_CHARSET && charset != EASTEUROPE_CHARSET)
+        throw std::invalid_argument("Font character set " + std::to_string(charset) +
+                                    " is not supported: text is drawn from Unicode, use DEFAULT_CHARSET");
     if (charset == FCharset) return;
     FCharset = charset;
     Changed();
@@ -82,8 +89,11 @@ TFontSpec TFont::Spec() const {
     TFontSpec spec;
     spec.Name = FName;
     spec.PixelHeight = FHeight < 0 ? -FHeight : FHeight;
+    spec.CellHeight = FHeight > 0;
     spec.Bold = FStyle.Contains(fsBold);
     spec.Italic = FStyle.Contains(fsItalic);
+    spec.Underline = FStyle.Contains(fsUnderline);
+    spec.StrikeOut = FStyle.Contains(fsStrikeOut);
     return spec;
 }
 

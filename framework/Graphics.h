@@ -16,13 +16,15 @@ enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 using enum TFontStyle;
 
+constexpr int ANSI_CHARSET = 0;
 constexpr int DEFAULT_CHARSET = 1;
 constexpr int EASTEUROPE_CHARSET = 238;
 // Logical pixels per inch of the screen: the program is laid out at 96.
 constexpr int ScreenPixelsPerInch = 96;
 
-// A font. Height is in pixels (negative: the character height without internal leading); Size is in
-// points and derived from Height at 96 pixels per inch.
+// A font. Height is in pixels: negative, the character height; positive, the cell height (internal
+// leading included). Size is in points and derived from Height at 96 pixels per inch. Charset takes
+// only the sets whose text is drawn the same from Unicode (ANSI, default, East European).
 class TFont {
 public:
     std::function<void()> OnChange;

@@ -4,6 +4,7 @@
 // at the advances measured, so a line is drawn exactly as wide and as high as it measures.
 #include "platform/qt/QtGlyphs.h"
 
+#include "framework/Utf8Scan.h"
 #include "platform/qt/HintedMetrics.h"
 
 #include <QFile>
@@ -27,9 +28,13 @@ namespace {
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
-// Code points of a line; malformed UTF-8 becomes replacement characters, measured and drawn alike.
-QList<uint> CodePoints(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+// Code points of a line, through the framework's decoder so that malformed text is refused here as
+// everywhere else.
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> codes;
+    codes.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) codes.push_back(utf8::Decode(text, pos));
+    return codes;
 }
 
 }  // namespace
@@ -43,6 +48,7 @@ struct TQtGlyphRenderer::TImpl {
     // One style at one size.
     struct TFace {
         QRawFont Raw;
+        int Em = 0;  // pixels
         THintedMetrics::TLine Line;
         std::unordered_map<char32_t, THintedMetrics::TGlyph> Glyphs;
     };
@@ -68,28 +74,50 @@ struct TQtGlyphRenderer::TImpl {
     }
     // Keyed by (pixel height, bold, italic): the face name plays no part, all names map to one family.
     std::map<std::tuple<int, bool, bool>, TFace> Cache;
+    // Character heights worked out for cell heights, by (cell height, bold, italic).
+    std::map<std::tuple<int, bool, bool>, int> CellCache;
 
     TFile& FileFor(const TFontSpec& spec) { return Files[(spec.Bold ? 1 : 0) + (spec.Italic ? 2 : 0)]; }
 
-    TFace& Face(const TFontSpec& spec) {
+    // The em height of the font: a cell height becomes the largest em whose line fits in it, as the
+    // font mapper picks a face for a positive height.
+    int EmHeight(const TFontSpec& spec) {
         if (spec.PixelHeight < 1 || spec.PixelHeight > 1000)
             throw std::invalid_argument("Font pixel height must be 1..1000, got " + std::to_string(spec.PixelHeight));
+        if (!spec.CellHeight) return spec.PixelHeight;
         const auto key = std::make_tuple(spec.PixelHeight, spec.Bold, spec.Italic);
+        if (auto it = CellCache.find(key); it != CellCache.end()) return it->second;
+        THintedMetrics& metrics = *FileFor(spec).Metrics;
+        const auto fits = [&](int em) {
+            const THintedMetrics::TLine line = metrics.Line(em);
+            return line.Ascent + line.Descent <= spec.PixelHeight;
+        };
+        int em = std::max(1, spec.PixelHeight * 4 / 5);  // a line is somewhat more than an em
+        while (em < spec.PixelHeight && fits(em + 1)) ++em;
+        while (em > 1 && !fits(em)) --em;
+        if (CellCache.size() >= 64) CellCache.clear();
+        return CellCache.emplace(key, em).first->second;
+    }
+
+    TFace& Face(const TFontSpec& spec) {
+        const int em = EmHeight(spec);
+        const auto key = std::make_tuple(em, spec.Bold, spec.Italic);
         auto it = Cache.find(key);
         if (it != Cache.end()) return it->second;
         // The program uses a few dozen sizes; a runaway caller must not grow this without end.
         if (Cache.size() >= 64) Cache.clear();
         TFile& file = FileFor(spec);
         TFace face;
-        face.Raw.loadFromData(file.Data, spec.PixelHeight, QFont::PreferFullHinting);
-        face.Line = file.Metrics->Line(spec.PixelHeight);
+        face.Raw.loadFromData(file.Data, em, QFont::PreferFullHinting);
+        face.Line = file.Metrics->Line(em);
+        face.Em = em;
         return Cache.emplace(key, std::move(face)).first->second;
     }
 
     const THintedMetrics::TGlyph& Glyph(TFace& face, const TFontSpec& spec, char32_t c) {
         auto it = face.Glyphs.find(c);
         if (it != face.Glyphs.end()) return it->second;
-        return face.Glyphs.emplace(c, FileFor(spec).Metrics->Glyph(spec.PixelHeight, c)).first->second;
+        return face.Glyphs.emplace(c, FileFor(spec).Metrics->Glyph(face.Em, c)).first->second;
     }
 };
 
@@ -145,7 +173,7 @@ TTextMetrics TQtGlyphRenderer::Metrics(const TFontSpec& font) {
 int TQtGlyphRenderer::TextWidth(const TFontSpec& font, std::string_view text) {
     TImpl::TFace& face = FImpl->Face(font);
     long long width = 0;
-    for (uint c : CodePoints(text)) width += FImpl->Glyph(face, font, c).Advance;
+    for (char32_t c : CodePoints(text)) width += FImpl->Glyph(face, font, c).Advance;
     if (width > INT_MAX) throw std::length_error("Text too wide to measure");
     return static_cast<int>(width);
 }
@@ -167,7 +195,8 @@ void TQtGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x, int 
     QList<quint32> indexes;
     QList<QPointF> positions;
     long long pen = 0;
-    for (uint ch : CodePoints(text)) {
+    const std::vector<char32_t> codes = CodePoints(text);
+    for (char32_t ch : codes) {
         if (static_cast<long long>(x) + pen >= c.Right) break;  // the rest lies right of the clip
         const THintedMetrics::TGlyph& g = FImpl->Glyph(face, font, ch);
         indexes.push_back(g.Index);
@@ -187,4 +216,18 @@ void TQtGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x, int 
     painter.setClipRect(ToQRect(c));
     painter.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
     painter.drawGlyphRun(QPointF(x, static_cast<double>(top) + ascent), run);
+
+    // Underline and strike-out run over the whole measured line, inside its cell.
+    if (!font.Underline && !font.StrikeOut) return;
+    long long width = 0;
+    for (char32_t ch : codes) width += FImpl->Glyph(face, font, ch).Advance;
+    const int thickness = std::max(1, qRound(face.Raw.lineThickness()));
+    const QColor ink(GetRValue(color), GetGValue(color), GetBValue(color));
+    const int cellTop = std::max(top, c.Top);
+    const long long cellBottom = std::min<long long>(static_cast<long long>(top) + height, c.Bottom);
+    painter.setClipRect(QRect(c.Left, cellTop, c.Width(), static_cast<int>(cellBottom - cellTop)));
+    const double baseline = static_cast<double>(top) + ascent;
+    const auto rule = [&](double y) { painter.fillRect(QRectF(x, y, static_cast<double>(width), thickness), ink); };
+    if (font.Underline) rule(baseline + std::max(1, qRound(face.Raw.underlinePosition())));
+    if (font.StrikeOut) rule(baseline - qRound(face.Raw.xHeight() / 2) - thickness / 2);
 }

@@ -23,7 +23,7 @@ public:
     TQtGlyphRenderer(const TQtGlyphRenderer&) = delete;
     TQtGlyphRenderer& operator=(const TQtGlyphRenderer&) = delete;
 
-    // A PixelHeight outside 1..1000 throws std::invalid_argument.
+    // A PixelHeight outside 1..1000, or text that is not valid UTF-8, throws std::invalid_argument.
     TTextMetrics Metrics(const TFontSpec& font) override;
     int TextWidth(const TFontSpec& font, std::string_view text) override;
     void DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,

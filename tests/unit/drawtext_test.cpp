@@ -85,6 +85,44 @@ TEST(NullGlyphs, MetricsFollowTheirFixedRules) {
     }
 }
 
+TEST(NullGlyphs, ACellHeightTakesTheLargestCharacterHeightWhoseCellFits) {
+    const struct {
+        int Cell, Character, LineHeight;
+    } cases[] = {
+        {15, 13, 15}, {12, 10, 12}, {11, 9, 10}, {10, 9, 10}, {6, 5, 6}, {2, 1, 2}, {1, 1, 2},
+    };
+    TNullGlyphRenderer glyphs;
+    for (const auto& c : cases) {
+        TFontSpec font;
+        font.PixelHeight = c.Cell;
+        font.CellHeight = true;
+        EXPECT_EQ(TNullGlyphRenderer::CharacterHeight(font), c.Character) << c.Cell;
+        EXPECT_EQ(glyphs.Metrics(font).Height(), c.LineHeight) << c.Cell;
+    }
+}
+
+TEST(NullGlyphs, UnderlineAndStrikeOutRunUnderAndThroughTheWholeLine) {
+    const struct {
+        const char* Name;
+        bool Underline, StrikeOut;
+        TRect Clip;
+        Art Expected;
+    } cases[] = {
+        {"underline", true, false, kAll, {"........", ".#...#..", ".#...#..", ".#...#..", "........", ".######."}},
+        {"strike-out", false, true, kAll, {"........", ".#...#..", ".######.", ".#...#..", "........", "........"}},
+        {"both, clipped", true, true, {2, 0, 6, 6}, {"........", ".....#..", "..####..", ".....#..", "........", "..####.."}},
+    };
+    TNullGlyphRenderer glyphs;
+    for (const auto& c : cases) {
+        TFontSpec font = Font5();
+        font.Underline = c.Underline;
+        font.StrikeOut = c.StrikeOut;
+        TSurface s(8, 6, kPaper);
+        glyphs.DrawLine(s.View(), c.Clip, 1, 0, font, "a b", kInk);
+        EXPECT_EQ(ToArt(s), c.Expected) << c.Name;
+    }
+}
+
 TEST(NullGlyphs, WidthCountsCodePointsNotBytes) {
     TNullGlyphRenderer glyphs;
     TFontSpec font = Font5();
@@ -360,6 +398,34 @@ TEST(DrawText, RectsAtTheEndsOfTheIntRangeDrawNothingAndDoNotOverflow) {
 
 // ---------------------------------------------------------------------------------------------------
 // DrawTextA on a canvas handle
+
+TEST(DrawTextA, DrawsWithEveryAttributeOfTheCanvasFont) {
+    TNullPlatform platform;
+    TApplication app{platform, "smiralum"};
+    TBitmap bitmap;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().Color = kPaper;
+    bitmap.SetSize(8, 6);
+    TFont& font = canvas.Font();
+    // A negative height is the character height, a positive one the whole cell's.
+    font.SetHeight(-5);
+    EXPECT_EQ(canvas.TextExtent("ab"), (TSize{4, 6}));
+    font.SetHeight(6);
+    EXPECT_EQ(canvas.TextExtent("ab"), (TSize{4, 6}));
+    font.SetHeight(15);
+    EXPECT_EQ(canvas.TextHeight("ab"), 15);
+
+    font.SetHeight(-5);
+    font.SetColor(kInk);
+    font.SetStyle({fsUnderline, fsStrikeOut});
+    TRect r{1, 0, 8, 6};
+    DrawTextA(canvas.Handle(), "a b", -1, r, DT_LEFT);
+    EXPECT_EQ(ToArt(*bitmap.Surface()), (Art{"........", ".#...#..", ".######.", ".#...#..", "........", ".######."}));
+
+    EXPECT_THROW(font.SetCharset(2), std::invalid_argument) << "a symbol font's glyphs cannot be drawn from Unicode";
+    EXPECT_NO_THROW(font.SetCharset(EASTEUROPE_CHARSET));
+    EXPECT_EQ(font.Charset(), EASTEUROPE_CHARSET);
+}
 
 TEST(DrawTextA, CountsCharactersNotBytes) {
     TNullPlatform platform;

@@ -209,9 +209,12 @@ TEST(QtGlyphs, WildInputIsRefusedOrHarmless) {
         glyphs.DrawLine(s.View(), s.View().Rect(), c.X, c.Top, {"Arial", 13}, "Wide", clBlack);
         EXPECT_EQ(s.Pixels(), before.Pixels()) << c.X << "," << c.Top;
     }
-    // Broken UTF-8 draws replacement marks rather than reading past the text.
-    glyphs.DrawLine(s.View(), s.View().Rect(), 0, 0, {"Arial", 13}, std::string_view("\xC5\xFF\xE2", 3), clBlack);
-    EXPECT_NE(s.Pixels(), before.Pixels());
+    // Broken UTF-8 is refused, as everywhere in the framework, and nothing is drawn.
+    EXPECT_THROW(glyphs.DrawLine(s.View(), s.View().Rect(), 0, 0, {"Arial", 13}, std::string_view("\xC5\xFF\xE2", 3),
+                                 clBlack),
+                 std::invalid_argument);
+    EXPECT_THROW(glyphs.TextWidth({"Arial", 13}, "a\xE2"), std::invalid_argument);
+    EXPECT_EQ(s.Pixels(), before.Pixels());
     EXPECT_THROW(glyphs.TextWidth({"Arial", 0}, "x"), std::invalid_argument);
     EXPECT_THROW(glyphs.Metrics({"Arial", -13}), std::invalid_argument);
 }
