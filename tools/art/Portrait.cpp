@@ -30,7 +30,7 @@ TVec3 Normalize(TVec3 v) {
 float Dot(TVec3 a, TVec3 b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 
 // Light falls from the upper left and a little from the front, as from a high window.
-const TVec3 kLight = Normalize({-0.55f, -0.55f, 0.63f});
+const TVec3 kLight = Normalize({-0.66f, -0.5f, 0.56f});
 const TVec3 kHalf = Normalize({kLight.X, kLight.Y, kLight.Z + 1.0f});
 
 // The skin's colour for a lightness from 0 (deep shadow) to 1 (full light). The half-tones lean to a
@@ -55,7 +55,7 @@ float Lambert(float hx, float hy, float* specular = nullptr) {
     const TVec3 n = Normalize({-hx, -hy, 1.0f});
     const float d = Dot(n, kLight);
     if (specular) *specular = std::pow(std::max(0.0f, Dot(n, kHalf)), 28.0f);
-    return Clamp01(0.24f + 0.8f * d);
+    return Clamp01(0.18f + 0.86f * d);
 }
 
 float SoftInside(float distanceInside, float softness) { return Smoothstep(-softness, softness, distanceInside); }
@@ -108,49 +108,30 @@ struct THead {
     float OpeningBottom(float t) const { return LipLine(t) + 0.7f * Open * std::pow(std::max(0.0f, 1 - t * t), 0.9f); }
 };
 
-// ---- Background: a dark evening landscape behind the sitter ------------------------------------
+// ---- Background: a plain wall in a dim room, and the stone ledge the sitter's hands rest on ----
+
+// The top of the ledge and where its front face begins, in picture pixels.
+constexpr float kLedgeTop = 283;
+constexpr float kLedgeFront = 295;
 
 void PaintBackground(TCanvas& c) {
     c.Paint(0, 0, kPortraitWidth, kPortraitHeight, TRegion::Background, true, [](float x, float y, TRgb& col) {
-        // A deep umber sky, warmest in a low glow behind the head so the figure stands out against it.
-        const float glow = std::exp(-((x - 72) * (x - 72) / (2 * 70.0f * 70.0f) + (y - 95) * (y - 95) / (2 * 80.0f * 80.0f)));
-        TRgb sky = Mix(Rgb(18, 18, 10), Rgb(66, 58, 34), glow);
-        // The sky brightens to a hazy olive band over the horizon.
-        const float horizon = 150 + 5 * std::sin(x * 0.03f);
-        const float haze = std::exp(-std::max(0.0f, horizon - y) / 26.0f) * (y < horizon ? 1.0f : 0.0f);
-        sky = Mix(sky, Rgb(92, 86, 54), 0.6f * haze);
-        // Clouds: slow soft noise, a little warmer where they thicken.
-        const float cloud = Fbm(x * 0.025f, y * 0.05f, 4, 11);
-        sky = sky * TRgb{0.82f + 0.36f * cloud, 0.84f + 0.3f * cloud, 0.86f + 0.22f * cloud};
-        col = sky;
-        // Distant grey-green hills on the left, nearer dark land below them.
-        const float hill = 136 + 7 * std::sin(x * 0.06f + 1) + 6 * Fbm(x * 0.05f, 3, 3, 12);
-        if (y > hill - 1) {
-            const float a = Smoothstep(hill - 0.8f, hill + 0.8f, y);
-            TRgb hills = Mix(Rgb(70, 74, 54), Rgb(44, 46, 30), Clamp01((y - hill) / 22));
-            col = Mix(col, hills * (0.88f + 0.24f * Fbm(x * 0.1f, y * 0.1f, 3, 13)), a);
-        }
-        const float land = 158 + 4 * std::sin(x * 0.09f) + 5 * Fbm(x * 0.04f, 7, 3, 14);
-        if (y > land - 1) {
-            const float a = Smoothstep(land - 0.8f, land + 0.8f, y);
-            TRgb ground = Mix(Rgb(52, 46, 26), Rgb(20, 19, 11), Clamp01((y - land) / 36));
-            ground = ground * (0.75f + 0.5f * Fbm(x * 0.08f, y * 0.12f, 4, 15));
-            // A pale winding path leads into the distance on the left.
-            const float pathX = 18 + 16 * std::sin((y - 160) * 0.05f) - (y - 160) * 0.15f;
-            const float path = std::exp(-std::pow((x - pathX) / (1.2f + (y - land) * 0.08f), 2.0f)) * Smoothstep(land, land + 6, y);
-            ground = Mix(ground, Rgb(104, 90, 60), 0.55f * path);
-            col = Mix(col, ground, a);
-        }
-        // Dark trees on the right.
-        const float treeTop = 118 + 14 * Fbm(x * 0.07f, 1, 4, 16) + 0.004f * (x - 190) * (x - 190);
-        if (x > 128 && y > treeTop - 1) {
-            const float a = Smoothstep(treeTop - 1.0f, treeTop + 1.0f, y) * Smoothstep(128, 140, x);
-            const float leaves = Fbm(x * 0.18f, y * 0.18f, 4, 17);
-            col = Mix(col, Mix(Rgb(16, 19, 10), Rgb(50, 52, 28), leaves * leaves), a);
-        }
+        // The window's light falls on the wall behind the sitter from the upper left and dies away to the
+        // right and towards the floor, so the lit side of the head stands against dark and the shadow side
+        // against the light.
+        const float lx = (x - 150) / 110, ly = (y - 70) / 150;
+        const float pool = std::exp(-(lx * lx + ly * ly));
+        TRgb wall = Mix(Rgb(20, 18, 12), Rgb(84, 72, 46), pool);
+        // Old plaster under thin scumbles: slow, soft patches, a little warmer where they thicken.
+        const float patch = Fbm(x * 0.03f, y * 0.025f, 4, 11);
+        wall = wall * TRgb{0.84f + 0.32f * patch, 0.86f + 0.28f * patch, 0.88f + 0.2f * patch};
+        // The figure throws a broad, soft shadow on the wall to its right.
+        const float shadow = std::exp(-std::pow((x - 150) / 34, 2.0f)) * Smoothstep(60, 150, y);
+        wall = wall * (1 - 0.35f * shadow);
+        col = wall;
         // Darken the corners like an old canvas seen in a dim room.
-        const float ex = (x - 98) / 115, ey = (y - 150) / 170;
-        col = col * (1 - 0.5f * Smoothstep(0.5f, 1.15f, std::sqrt(ex * ex + ey * ey)));
+        const float ex = (x - 98) / 115, ey = (y - 140) / 175;
+        col = col * (1 - 0.5f * Smoothstep(0.55f, 1.2f, std::sqrt(ex * ex + ey * ey)));
         return 1.0f;
     });
 }
@@ -168,7 +149,8 @@ float ShoulderY(float dx) {
 }
 float NecklineY(float dx) {
     dx = std::fabs(dx);
-    return 214 - kBodyLift - 24 * (dx / 31) * (dx / 31) - (dx > 31 ? (dx - 31) * 6 : 0.0f);
+    // A low rounded neckline that runs along the chest and meets the shoulders, as a fitted bodice does.
+    return 202 - kBodyLift - 21 * (dx / 44) * (dx / 44) - (dx > 44 ? (dx - 44) * 3 : 0.0f);
 }
 
 // The neck and the bare chest as one surface, so the light runs on without a seam where they meet.
@@ -189,8 +171,9 @@ void PaintNeckAndChest(TCanvas& c, const THead& h) {
         const float u = dx / halfW;
         float s = Mix(0.64f - 0.25f * u - 0.22f * u * u * u * u, 0.7f - 0.22f * u - 0.18f * u * u, spread);
         // The jaw's shadow on the neck, lighter on the lit side.
-        const float shadow = Smoothstep(h.ChinY() + 11, h.ChinY() - 2, y);
-        s -= 0.26f * shadow * (1 - 0.3f * Smoothstep(0, 1, -dx / neckW));
+        // The head's shadow on the neck: darkest right under the chin, soft below, lighter on the lit side.
+        const float shadow = Smoothstep(h.ChinY() + 19 + 0.2f * dx, h.ChinY() - 1, y);
+        s -= 0.46f * std::pow(shadow, 1.4f) * (1 - 0.3f * Smoothstep(0, 1, -dx / neckW));
         // The hollow at the base of the throat and the collarbones running out from it.
         s -= 0.05f * Gauss(dx, y - (base - 3), 3.5f, 3.5f);
         const float side = dx < 0 ? -1.0f : 1.0f;
@@ -211,11 +194,17 @@ float DressFolds(float x, float y) {
     return 2.2f * fall * Smoothstep(196, 230, y) + 1.6f * drag;
 }
 
+// The green of the dress where the light catches it full on; bodice and sleeves share it.
+const TRgb kDressLight = Rgb(72, 74, 42);
+constexpr float kTorsoHalfWidth = 60;  // pixels either side of the middle, under the arms
+
 void PaintDress(TCanvas& c) {
     const float cx = 88;
     c.Paint(0, 145, kPortraitWidth, kPortraitHeight, TRegion::Dress, true, [&](float x, float y, TRgb& col) {
         const float dx = x - cx;
-        const float a = SoftInside(y - ShoulderY(dx), 0.7f) * (1 - SoftInside(NecklineY(dx) - y, 0.7f));
+        // The bodice ends at the upper arms; beyond them the wall shows.
+        const float a = SoftInside(y - ShoulderY(dx), 0.7f) * (1 - SoftInside(NecklineY(dx) - y, 0.7f)) *
+                        SoftInside(kTorsoHalfWidth - std::fabs(dx), 1.0f);
         if (a <= 0) return 0.0f;
         // A dark green bodice; light catches the sitter's right side and the fold ridges facing it.
         const float light = Smoothstep(90, -40, dx) * 0.6f + 0.25f * Smoothstep(260, 200, y);
@@ -223,9 +212,11 @@ void PaintDress(TCanvas& c) {
         const float fx = (DressFolds(x + e, y) - DressFolds(x - e, y)) / (2 * e);
         const float fy = (DressFolds(x, y + e) - DressFolds(x, y - e)) / (2 * e);
         const float facing = Clamp01(0.5f - 0.7f * fx - 0.4f * fy);
-        TRgb base = Mix(Rgb(16, 18, 10), Rgb(62, 62, 36), Clamp01(light * (0.25f + 1.3f * facing)));
+        TRgb base = Mix(Rgb(15, 17, 10), kDressLight, Clamp01(light * (0.25f + 1.3f * facing)));
         // The shoulders round over: darker at the top edge where they turn away.
         base = base * (0.72f + 0.28f * Smoothstep(0, 8, y - ShoulderY(dx)));
+        // The body is round too: its sides turn away beside the arms.
+        base = base * (1 - 0.45f * Smoothstep(28, kTorsoHalfWidth, std::fabs(dx)) * Smoothstep(175, 200, y));
         col = base;
         return a;
     });
@@ -247,61 +238,118 @@ void PaintDress(TCanvas& c) {
     });
 }
 
-// Sleeve segments: a forearm reaching in from each side towards the folded hands.
-struct TSleeve {
-    float Ax, Ay, Bx, By, R;  // from the elbow end to the cuff, radius in pixels
+// The arms inside their sleeves: each upper arm hangs from the shoulder to an elbow near the picture's
+// edge, and the forearm comes in from there along the ledge to the hands.
+struct TLimb {
+    float Ax, Ay, Bx, By, Ra, Rb;  // from the upper end to the lower, radii in pixels
 };
-const TSleeve kSleeves[] = {{-6, 246, 62, 268, 15.5f}, {203, 250, 141, 277, 15.5f}};
+struct TArm {
+    TLimb Upper, Fore;
+};
+const TArm kArms[] = {{{31, 182, 17, 266, 15.0f, 12.5f}, {17, 268, 55, 277, 12.5f, 9.5f}},
+                      {{147, 184, 165, 266, 15.0f, 12.5f}, {165, 268, 148, 280, 12.5f, 9.5f}}};
 
-void PaintSleeves(TCanvas& c) {
-    // The lap between the arms sinks into shadow behind the hands. Where the bodice meets it the cloth
-    // gathers into folds that sag towards the middle, so the shadow starts along a ragged line and the
-    // lit ridges run on down into the lap instead of stopping at a level edge.
-    c.Paint(20, 222, 180, kPortraitHeight, TRegion::Dress, true, [](float x, float y, TRgb& col) {
-        const float dx = x - 96;
-        const float edge = 236 + 5 * std::sin(x * 0.13f + 1.3f) + 7 * (Fbm(x * 0.06f, 2, 3, 33) - 0.5f) + 0.0025f * dx * dx;
-        const float shade = Smoothstep(edge - 9, edge + 12, y);
-        if (shade <= 0) return 0.0f;
-        // Folds fan out from under the hands towards the knees, bent by slow noise.
-        const float warp = 10 * (Fbm(x * 0.04f, y * 0.03f, 3, 34) - 0.5f);
-        const float fan = (x - 100 + warp) / (1 + 0.02f * std::max(0.0f, 300 - y));
-        const float ridge = std::pow(0.5f + 0.5f * std::sin(fan * 0.55f), 2.0f);
-        const float fold = Fbm(x * 0.05f, y * 0.05f, 3, 31);
-        TRgb lap = Mix(Rgb(18, 20, 13), Rgb(48, 47, 30), Clamp01(fold * Smoothstep(300, 250, y) + 0.35f * ridge * Smoothstep(300, 246, y)));
-        // Nearer the light the lap keeps a little of the bodice's green.
-        lap = Mix(lap, col, 0.35f * Smoothstep(edge + 12, edge - 4, y) * (0.5f + 0.5f * ridge));
-        col = lap;
-        return 0.92f * shade;
+// Distance from a point to a tapered capsule's surface (negative inside), with where along it (0..1)
+// and which side of its axis (-1..1 across its width) the point lies.
+float LimbDistance(const TLimb& l, float x, float y, float* along, float* across) {
+    float t = 0;
+    const float d = SegmentDistance(x, y, l.Ax, l.Ay, l.Bx, l.By, &t);
+    const float r = Mix(l.Ra, l.Rb, t);
+    const float len = std::hypot(l.Bx - l.Ax, l.By - l.Ay);
+    const float side = (-(x - l.Ax) * (l.By - l.Ay) + (y - l.Ay) * (l.Bx - l.Ax)) / len;
+    *along = t;
+    *across = std::clamp(side / r, -1.0f, 1.0f);
+    return d - r;
+}
+
+// The body below the bust sinks into shadow behind the arms and hands, deepest just above the ledge.
+void PaintLap(TCanvas& c) {
+    c.Paint(0, 200, kPortraitWidth, kLedgeTop + 1, TRegion::Dress, false, [](float x, float y, TRgb& col) {
+        const float dx = x - 90;
+        const float sink = Smoothstep(225, kLedgeTop, y + 0.004f * dx * dx) * (0.6f + 0.4f * Fbm(x * 0.05f, y * 0.05f, 3, 31));
+        col = col * 0.45f;
+        return 0.85f * sink;
     });
-    for (const TSleeve& s : kSleeves) {
-        const float len = std::hypot(s.Bx - s.Ax, s.By - s.Ay);
-        const float ux = (s.Bx - s.Ax) / len, uy = (s.By - s.Ay) / len;
-        c.Paint(std::min(s.Ax, s.Bx) - s.R - 2, std::min(s.Ay, s.By) - s.R - 2, std::max(s.Ax, s.Bx) + s.R + 2,
-                std::max(s.Ay, s.By) + s.R + 2, TRegion::Dress, true, [&](float x, float y, TRgb& col) {
-                    const float along = (x - s.Ax) * ux + (y - s.Ay) * uy;
-                    const float across = -(x - s.Ax) * uy + (y - s.Ay) * ux;
-                    if (along > len) return 0.0f;
-                    // The sleeve swells a little towards the elbow.
-                    const float r = s.R * (1 + 0.15f * (1 - along / len));
-                    const float a = SoftInside(r - std::fabs(across), 0.8f) * SoftInside(len - along, 0.8f);
-                    if (a <= 0) return 0.0f;
-                    const float v = across / r;
-                    // Facing up (towards the light) is lighter; folds ring the arm.
-                    const float up = (ux > 0 ? -v : v);
-                    const float folds = 0.5f + 0.5f * std::sin(along * 0.32f + 7 * Fbm(x * 0.06f, y * 0.06f, 3, 32) + v * 2.2f);
-                    float s2 = 0.35f + 0.3f * up - 0.25f * v * v + 0.22f * folds;
-                    TRgb cloth = Mix(Rgb(24, 20, 14), Rgb(96, 72, 44), Clamp01(s2));
-                    // A linen cuff frill at the wrist.
-                    const float cuff = Smoothstep(len - 6, len - 4.5f, along);
-                    if (cuff > 0) {
-                        const float pleat = 0.85f + 0.15f * std::sin(across * 1.3f + along * 0.8f);
-                        TRgb linen = Rgb(160, 150, 122) * (pleat * (0.55f + 0.45f * Clamp01(0.5f + up)));
-                        cloth = Mix(cloth, linen, cuff);
-                    }
-                    col = cloth;
-                    return a;
-                });
+    // Each arm shades the bodice beside it, most on the side away from the window.
+    c.Paint(0, 170, kPortraitWidth, kLedgeTop + 1, TRegion::Dress, false, [](float x, float y, TRgb& col) {
+        float shade = 0;
+        for (const TArm& arm : kArms) {
+            float t = 0, v = 0;
+            const float d = LimbDistance(arm.Upper, x, y, &t, &v);
+            if (d > 0) shade = std::max(shade, std::exp(-d * d / 40.0f) * Smoothstep(0.0f, 0.4f, t));
+        }
+        col = col * 0.5f;
+        return 0.7f * shade;
+    });
+}
+
+void PaintLedge(TCanvas& c) {
+    c.Paint(0, kLedgeTop - 1, kPortraitWidth, kPortraitHeight, TRegion::Background, true, [](float x, float y, TRgb& col) {
+        // The ledge: a lit top and a front face turned away from the window, dark at its lower edge.
+        const float top = Smoothstep(kLedgeTop - 0.7f, kLedgeTop + 0.7f, y);
+        const float grain = Fbm(x * 0.09f, y * 0.35f, 4, 14);
+        const float across = Smoothstep(200, -20, x);  // nearer the window on the left
+        TRgb stone = Mix(Rgb(74, 62, 42), Rgb(128, 108, 76), 0.25f + 0.55f * across) * (0.85f + 0.3f * grain);
+        // The front edge is rounded: a thin highlight, then the face in shadow.
+        const float lip = Gauss(0, y - (kLedgeFront - 0.8f), 1, 0.9f);
+        const float front = Smoothstep(kLedgeFront - 0.5f, kLedgeFront + 1.0f, y);
+        stone = Mix(stone, Mix(Rgb(40, 33, 22), Rgb(62, 52, 36), across) * (0.85f + 0.3f * grain), front);
+        stone = stone + Rgb(30, 26, 18) * (0.5f * lip * across);
+        stone = stone * (1 - 0.3f * Smoothstep(kLedgeFront + 2, 304, y));
+        col = stone;
+        return top;
+    });
+}
+
+TRgb SleeveColour(const TLimb& l, float t, float v, float x, float y) {
+    // A cylinder lit from the window: the normal turns across the sleeve from one side to the other.
+    const float len = std::hypot(l.Bx - l.Ax, l.By - l.Ay);
+    const float px = -(l.By - l.Ay) / len, py = (l.Bx - l.Ax) / len;
+    const float nz = std::sqrt(std::max(0.0f, 1 - v * v));
+    const float lit = Clamp01(Dot(Normalize({px * v, py * v, nz + 0.05f}), kLight));
+    // Cloth creases where the arm bends, across the sleeve, drawn by slow noise.
+    const float crease = std::sin(t * 22 + 5 * Fbm(x * 0.07f, y * 0.07f, 3, 32) + v * 1.5f);
+    // The arm away from the window lies in the figure's own half-shadow.
+    const float window = 0.55f + 0.45f * Smoothstep(170, 20, x);
+    const float s = Clamp01((0.05f + 0.85f * lit + 0.1f * crease * nz) * window);
+    return Mix(Rgb(12, 14, 8), kDressLight, s * s * (3 - 2 * s));
+}
+
+void PaintArms(TCanvas& c) {
+    for (const TArm& arm : kArms) {
+        for (const TLimb* l : {&arm.Upper, &arm.Fore}) {
+            const bool fore = l == &arm.Fore;
+            c.Paint(std::min(l->Ax, l->Bx) - 16, std::min(l->Ay, l->By) - 16, std::max(l->Ax, l->Bx) + 16,
+                    std::max(l->Ay, l->By) + 16, TRegion::Dress, true, [&](float x, float y, TRgb& col) {
+                        float t = 0, v = 0;
+                        const float d = LimbDistance(*l, x, y, &t, &v);
+                        const float a = SoftInside(-d, 0.9f);
+                        if (a <= 0) return 0.0f;
+                        TRgb cloth = SleeveColour(*l, t, v, x, y);
+                        // A linen cuff frill at the wrist.
+                        if (fore) {
+                            const float len = std::hypot(l->Bx - l->Ax, l->By - l->Ay);
+                            const float cuff = Smoothstep(len - 6, len - 4.5f, t * len);
+                            const float pleat = 0.85f + 0.15f * std::sin(v * 9 + t * len * 0.8f);
+                            const TRgb linen = Rgb(168, 156, 126) * (pleat * (0.45f + 0.55f * Clamp01(0.6f - 0.7f * v)));
+                            cloth = Mix(cloth, linen, cuff);
+                        }
+                        col = cloth;
+                        return a;
+                    });
+        }
     }
+    // The forearms and hands throw their shadows down on the ledge, away from the window.
+    c.Paint(0, kLedgeTop, kPortraitWidth, kPortraitHeight, TRegion::Background, false, [](float x, float y, TRgb& col) {
+        float shade = 0;
+        for (const TArm& arm : kArms) {
+            float t = 0, v = 0;
+            const float d = LimbDistance(arm.Fore, x - 3, y - 6, &t, &v);
+            shade = std::max(shade, SoftInside(-d, 3.0f));
+        }
+        col = col * 0.4f;
+        return 0.75f * shade * Smoothstep(kLedgeTop - 1, kLedgeTop + 2, y);
+    });
 }
 
 // ---- Hands: two relaxed hands, one lying over the other ------------------------------------------
@@ -319,6 +367,13 @@ struct THand {
 
 // Height and coverage of a hand at a point: the union of its rounded parts. Each finger segment swells
 // a little at its root, so knuckles and the joints of the fingers read as bumps rather than a smooth tube.
+// A max that rounds off the crease where two forms meet, so fingers lying side by side read as one soft
+// mass with shallow grooves rather than separate tubes.
+float SmoothMax(float a, float b, float k) {
+    const float t = Clamp01(0.5f + 0.5f * (a - b) / k);
+    return Mix(b, a, t) + k * t * (1 - t);
+}
+
 float HandHeight(const THand& hand, float x, float y, float* cover) {
     float best = -1, cov = 0;
     {
@@ -328,19 +383,19 @@ float HandHeight(const THand& hand, float x, float y, float* cover) {
         const float r = std::sqrt(qx * qx + qy * qy);
         cov = std::max(cov, Smoothstep(1.0f + 0.9f / p.Ry, 1.0f - 0.9f / p.Ry, r));
         // The back of the hand is a low dome, flatter on top than a half ellipsoid.
-        if (r < 1) best = std::max(best, 4.0f + 4.6f * std::pow(1 - r * r, 0.35f));
+        if (r < 1) best = SmoothMax(best, 4.0f + 4.6f * std::pow(1 - r * r, 0.35f), 1.5f);
     }
     for (const TBone& b : hand.Bones) {
         float t = 0;
         const float d = SegmentDistance(x, y, b.Ax, b.Ay, b.Bx, b.By, &t);
         // Only the slim finger and thumb segments have joints worth showing; the wrists stay smooth.
         const float joint = b.Ra < 4 ? std::exp(-t * t / 0.03f) : 0.0f;
-        const float r = Mix(b.Ra, b.Rb, t) * (1 + 0.08f * joint);
+        const float r = Mix(b.Ra, b.Rb, t) * (1 + 0.04f * joint);
         cov = std::max(cov, Smoothstep(r + 0.8f, r - 0.6f, d));
         // The wrist is a broad, low form that flows into the back of the hand without a ridge.
-        const float rise = b.Ra < 4 ? 6.0f + 1.3f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.45f * joint
+        const float rise = b.Ra < 4 ? 6.0f + 0.9f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.25f * joint
                                     : 3.4f + 0.7f * std::sqrt(std::max(0.0f, r * r - d * d));
-        if (d < r) best = std::max(best, rise);
+        if (d < r) best = SmoothMax(best, rise, 1.2f);
     }
     *cover = cov;
     return std::max(best, 3.5f);
@@ -366,8 +421,8 @@ void PaintHand(TCanvas& c, const THand& hand, float x0, float y0, float x1, floa
         const float cavity = Clamp01((around / 8 - z) / 3.0f);
         // The top planes catch the window light; the sides turn away into a warm half-shadow, and the
         // undersides pick up light thrown back from the warm sleeves and the lap.
-        const float lit = Clamp01(-0.06f + 0.98f * s - 0.25f * cavity);
-        TRgb skin = SkinRamp(Mix(lit, ValuePlanes(lit, 6), 0.35f));
+        const float lit = Clamp01(-0.1f + 0.95f * s - 0.12f * cavity);
+        TRgb skin = SkinRamp(Mix(lit, ValuePlanes(lit, 6), 0.15f));
         skin = skin + Rgb(14, 4, 0) * (4 * lit * (1 - lit));
         const TVec3 n = Normalize({-hx, -hy, 1.0f});
         const float reflected = Clamp01(n.Y * 1.4f) * Smoothstep(0.6f, 0.25f, lit);
@@ -397,101 +452,143 @@ float HandShadow(const THand& hand, float x, float y, float ox, float oy, float 
     return sum / static_cast<float>(n);
 }
 
+THand Moved(THand hand, float dx, float dy) {
+    hand.Palm.X += dx;
+    hand.Palm.Y += dy;
+    for (TBone& b : hand.Bones) {
+        b.Ax += dx;
+        b.Bx += dx;
+        b.Ay += dy;
+        b.By += dy;
+    }
+    return hand;
+}
+
 void PaintHands(TCanvas& c) {
     // The sitter's left hand lies underneath, reaching in from the right, fingers to the left.
-    const THand under{{125, 277, 14, 9.5f, -0.12f},
+    const THand under = Moved({{125, 277, 14, 9.5f, -0.12f},
                       {{112, 270, 100, 272, 2.7f, 2.5f}, {100, 272, 95, 276.5f, 2.5f, 2.1f},
                        {112, 274.5f, 98, 277.5f, 2.8f, 2.6f}, {98, 277.5f, 93.5f, 282, 2.6f, 2.2f},
                        {112, 279, 99, 282, 2.7f, 2.5f}, {99, 282, 95.5f, 286, 2.5f, 2.1f},
                        {113, 283.5f, 104, 286, 2.4f, 2.2f}, {104, 286, 101, 289, 2.2f, 1.8f},
-                       {129, 270, 119, 266.5f, 3.2f, 2.6f}, {140, 272, 126, 277, 7.5f, 7.0f}}};
+                       {129, 270, 119, 266.5f, 3.2f, 2.6f}, {140, 272, 126, 277, 7.5f, 7.0f}}}, 0, 8);
     // The right hand rests over it, reaching in from the left, fingers drooping over the other's back.
-    const THand over{{80, 268, 14.5f, 9.5f, 0.1f},
+    const THand over = Moved({{80, 268, 14.5f, 9.5f, 0.1f},
                      {{91, 261.5f, 104, 263, 2.8f, 2.6f}, {104, 263, 110.5f, 267.5f, 2.6f, 2.2f},
                       {92.5f, 266, 106, 268, 2.9f, 2.7f}, {106, 268, 112.5f, 273.5f, 2.7f, 2.3f},
                       {92, 270.5f, 104, 273, 2.8f, 2.6f}, {104, 273, 109.5f, 278, 2.6f, 2.2f},
                       {90, 275, 99.5f, 277.5f, 2.5f, 2.3f}, {99.5f, 277.5f, 103.5f, 281, 2.3f, 1.9f},
                       {72, 262, 84, 258.5f, 3.3f, 2.8f}, {84, 258.5f, 92.5f, 258.5f, 2.8f, 2.4f},
-                      {60, 267, 72, 268, 7.5f, 7.5f}}};
+                      {60, 267, 72, 268, 7.5f, 7.5f}}}, 0, 10);
     // Both hands throw a soft shadow on the dress below them.
-    c.Paint(48, 250, 156, 300, TRegion::Dress, false, [&](float x, float y, TRgb& col) {
+    c.Paint(48, 255, 160, kPortraitHeight, TRegion::Dress, false, [&](float x, float y, TRgb& col) {
         const float a = std::max(HandShadow(under, x, y, 2.5f, 3.5f, 3.0f), HandShadow(over, x, y, 2.5f, 3.5f, 3.0f));
         col = col * 0.45f;
         return 0.7f * a;
     });
-    PaintHand(c, under, 88, 255, 150, 296);
+    PaintHand(c, under, 88, 260, 152, kPortraitHeight);
     // The upper hand's shadow on the lower one, softer and warmer than on the cloth.
-    c.Paint(60, 250, 125, 296, TRegion::Hands, false, [&](float x, float y, TRgb& col) {
+    c.Paint(60, 255, 125, kPortraitHeight, TRegion::Hands, false, [&](float x, float y, TRgb& col) {
         col = col * TRgb{0.55f, 0.45f, 0.4f};
         return 0.6f * HandShadow(over, x, y, 1.8f, 2.4f, 2.0f);
     });
-    PaintHand(c, over, 50, 250, 118, 292);
+    PaintHand(c, over, 50, 255, 120, kPortraitHeight);
 }
 
-// ---- Hair: parted in the middle, drawn smoothly over the ears and falling to the shoulders ------
+// ---- Hair: parted on one side, combed round the head with volume, gathered low behind the neck ------
 
-float HairOuter(float y) { return 41.5f + 5.5f * Smoothstep(70, 175, y) + 1.2f * std::sin(y * 0.11f); }
+// The hair lies along ellipses round the middle of the head, as if combed from the parting over the crown
+// and down the sides; these are the ellipses' centre and proportions.
+constexpr float kHairCy = 95;
+constexpr float kHairRx = 45, kHairRy = 60;
+
+float PartingX(const THead& h) { return h.Cx - 12; }
+
+// Half the hair's width at height y: a round crown, a little fuller over the ears, drawn in towards the
+// nape where it is gathered.
+float HairHalfWidth(float y) {
+    if (y < kHairCy) {
+        const float v = (y - kHairCy) / kHairRy;
+        return v <= -1 ? 0.0f : kHairRx * std::sqrt(1 - v * v);
+    }
+    return (kHairRx + 3.5f * Gauss(0, y - 104, 1, 16)) * (1 - 0.4f * Smoothstep(110, 154, y));
+}
 
 // Whether (x, y) lies in the whole mass of hair, behind or in front of the face.
 float HairMass(const THead& h, float x, float y) {
-    const float dx = x - h.Cx;
-    const float ex = dx / 44.5f, ey = (y - 90) / 56;
-    // A few loose hairs break the outline of the crown.
-    const float fuzz = 0.025f * (ValueNoise(std::atan2(ex, -ey) * 9, 0.5f, 91) - 0.5f);
-    const float skull = SoftInside(1 - std::sqrt(ex * ex + ey * ey) + fuzz, 0.03f);
-    const float fall = (y > 90 ? SoftInside(HairOuter(y) - std::fabs(dx), 0.8f) : 0.0f) *
-                       SoftInside(176 - 0.3f * std::fabs(dx) + 3 * std::sin(dx * 0.4f) + 9 * (ValueNoise(dx * 0.35f, 5, 93) - 0.5f) - y, 2.5f);
-    return std::max(skull, fall);
+    const float dx = x - h.Cx - 1;
+    // A few loose hairs break the outline.
+    const float fuzz = 1.6f * (ValueNoise(y * 0.5f, dx < 0 ? 1.0f : 7.0f, 91) - 0.5f) + 0.8f * (ValueNoise(x * 0.6f, 2, 94) - 0.5f);
+    const float bottom = 156 + 4 * (ValueNoise(dx * 0.3f, 5, 93) - 0.5f);
+    return SoftInside(HairHalfWidth(y) + fuzz - std::fabs(dx), 0.9f) * SoftInside(bottom - y, 2.5f);
+}
+
+// Where a point lies among the combed ellipses (1 at the outline) and how far round them (radians).
+void HairCoordinates(const THead& h, float x, float y, float* r, float* phi) {
+    const float ex = (x - h.Cx - 1) / kHairRx, ey = (y - kHairCy) / kHairRy;
+    *r = std::sqrt(ex * ex + ey * ey);
+    *phi = std::atan2(ex, -ey);
 }
 
 TRgb HairColour(const THead& h, float x, float y) {
-    const float dx = x - h.Cx;
-    // Strands run out from the parting and down; a gentle wave ripples them.
-    const float angle = std::atan2(dx, y - 26);
-    const float strand = angle * 70 + 2.2f * std::sin(y * 0.09f) * (dx < 0 ? -1.0f : 1.0f);
-    const float fine = ValueNoise(strand * 1.3f, y * 0.05f, 41) * 0.6f + ValueNoise(strand * 3.1f, y * 0.12f, 42) * 0.4f;
-    // A round head lit from the left; the falls round over like thick ropes.
-    const float nx = std::clamp(dx / 46, -1.0f, 1.0f), ny = std::clamp((y - 88) / 80, -1.0f, 1.0f);
-    const float nz = std::sqrt(std::max(0.05f, 1 - nx * nx - ny * ny));
+    float r = 0, phi = 0;
+    HairCoordinates(h, x, y, &r, &phi);
+    const float dx = x - h.Cx - 1;
+    // Strands run along the ellipses, so their texture is fine across them and long along them; locks
+    // gather strands into soft ropes with darker clefts between.
+    const float wave = 0.04f * std::sin(phi * 5 + 1.3f);
+    const float q = r + wave;
+    const float fine = 0.6f * ValueNoise(q * 34, phi * 2.5f, 41) + 0.4f * ValueNoise(q * 70, phi * 5, 42);
+    const float lock = 0.5f + 0.5f * std::sin(q * 38 + 3 * ValueNoise(phi * 3, q * 8, 43));
+    // The volume as a rounded form lit from the window: the crown and the near side take the light,
+    // the far side and the underside at the nape fall into shadow.
+    const float nx = std::clamp(dx / 49, -1.0f, 1.0f), ny = std::clamp((y - 92) / 66, -1.0f, 1.0f);
+    const float nz = std::sqrt(std::max(0.04f, 1 - nx * nx - ny * ny));
     const TVec3 n = Normalize({nx, ny, nz});
-    float light = Clamp01(0.2f + 0.8f * Dot(n, kLight));
-    const float wave = 0.5f + 0.5f * std::sin(y * 0.2f - std::fabs(dx) * 0.15f);
-    light *= 0.7f + 0.3f * wave;
-    const float sheen = std::pow(std::max(0.0f, Dot(n, kHalf)), 6.0f) * (0.6f + 0.4f * fine);
-    // Locks part a little from each other, darker in the clefts between them.
-    const float locks = 0.72f + 0.28f * std::pow(std::fabs(std::sin(strand * 0.09f + 0.6f * ValueNoise(y * 0.03f, strand * 0.02f, 43))), 0.5f);
-    TRgb col = Mix(Rgb(28, 20, 14), Rgb(104, 74, 46), light * locks * (0.45f + 0.8f * fine));
-    col = col + Rgb(60, 46, 30) * (0.7f * sheen);
-    // The parting: a thin line of scalp light down the middle of the crown.
-    const float parting = std::exp(-dx * dx / 0.5f) * Smoothstep(36, 44, y) * Smoothstep(56, 48, y);
-    return Mix(col, Rgb(150, 110, 80), 0.5f * parting);
+    const float light = Clamp01(0.12f + 0.9f * Dot(n, kLight));
+    const float body = light * (0.62f + 0.38f * lock) * (0.7f + 0.45f * fine);
+    TRgb col = Mix(Rgb(22, 15, 10), Rgb(112, 78, 46), Clamp01(body));
+    // Low down the hair turns under and back towards the nape, out of the light.
+    col = col * (1 - 0.45f * Smoothstep(118, 154, y));
+    // A broad sheen on the crown towards the light, broken by the strands.
+    const float sheen = std::pow(std::max(0.0f, Dot(n, kHalf)), 7.0f) * Smoothstep(0.3f, 0.9f, fine * 0.5f + lock * 0.6f);
+    col = col + Rgb(96, 74, 48) * (0.75f * sheen);
+    // The parting: a thin line of scalp light running back from the hairline, shaded by the hair on
+    // either side.
+    const float px = PartingX(h);
+    const float parting = Gauss(x - px - 0.06f * (y - 50), 0, 0.55f, 1) * Smoothstep(37, 41, y) * Smoothstep(54, 47, y);
+    const float beside = Gauss(x - px - 0.06f * (y - 50), 0, 2.2f, 1) * Smoothstep(37, 41, y) * Smoothstep(56, 47, y);
+    col = col * (1 - 0.3f * beside);
+    return Mix(col, Rgb(166, 124, 92), 0.65f * parting);
 }
 
 void PaintHairBack(TCanvas& c, const THead& h) {
-    c.Paint(h.Cx - 50, 30, h.Cx + 50, 195, TRegion::Hair, true, [&](float x, float y, TRgb& col) {
+    c.Paint(h.Cx - 55, 28, h.Cx + 57, 165, TRegion::Hair, true, [&](float x, float y, TRgb& col) {
         const float a = HairMass(h, x, y);
         if (a <= 0) return 0.0f;
-        // Hair seen behind the neck lies in deep shadow.
-        col = HairColour(h, x, y) * (1 - 0.55f * Smoothstep(20, 12, std::fabs(x - h.Cx)) * Smoothstep(110, 130, y));
+        // Hair seen behind the neck and under the jaw lies in deep shadow.
+        col = HairColour(h, x, y) * (1 - 0.6f * Smoothstep(30, 14, std::fabs(x - h.Cx)) * Smoothstep(118, 140, y));
         return a;
     });
 }
 
-// Hair in front of the face: the crown down to the hairline, and locks over the temples and ears.
+// Hair in front of the face: the crown down to the hairline, and the sides over the temples and ears.
 void PaintHairFront(TCanvas& c, const THead& h) {
-    c.Paint(h.Cx - 50, 30, h.Cx + 50, 195, TRegion::Hair, true, [&](float x, float y, TRgb& col) {
+    c.Paint(h.Cx - 55, 28, h.Cx + 57, 165, TRegion::Hair, true, [&](float x, float y, TRgb& col) {
         const float mass = HairMass(h, x, y);
         if (mass <= 0) return 0.0f;
-        const float dx = std::fabs(x - h.Cx);
-        // The hairline wavers where single locks come forward; it is not a clean curve.
-        const float hairline = 52.5f + 10 * (dx / 27) * (dx / 27) + 2.2f * (ValueNoise(x * 0.45f, 3, 92) - 0.5f);
-        const float inner = std::max(h.HalfWidthAt(y) - 2.8f, y > 120 ? 21.0f : 0.0f);
-        const float overForehead = SoftInside(hairline - y, 1.6f);
-        const float overSide = SoftInside(dx - inner, 1.3f) * Smoothstep(46, 56, y);
+        const float dx = x - h.Cx, adx = std::fabs(dx);
+        // The hairline: higher at the parting, the larger side swept lower over the temple; single
+        // locks come forward, so it is not a clean curve.
+        const float hairline = 50.5f + 9 * (dx / 27) * (dx / 27) + 5 * Gauss(dx - 13, 0, 11, 1) -
+                               1.0f * Gauss(dx + 12, 0, 3, 1) + 2.4f * (ValueNoise(x * 0.7f, 3, 92) - 0.5f);
+        // Below the jaw the hair is gathered behind the neck and never in front of it.
+        const float inner = std::max(h.HalfWidthAt(y) - 3.0f, y > 120 ? 19.0f : 0.0f) + 1.2f * (ValueNoise(y * 0.5f, dx < 0 ? 3.0f : 9.0f, 95) - 0.5f);
+        const float overForehead = SoftInside(hairline - y, 2.0f);
+        const float overSide = SoftInside(adx - inner, 1.8f) * Smoothstep(46, 56, y);
         const float a = mass * std::max(overForehead, overSide);
         if (a <= 0) return 0.0f;
         col = HairColour(h, x, y);
-        // The hair's edge over the skin is soft and a little lighter where single hairs catch light.
         return a;
     });
 }
@@ -534,7 +631,7 @@ void PaintFace(TCanvas& c, const THead& h) {
         const float hw = h.HalfWidthAt(y);
         const float dx = x - h.Cx, adx = std::fabs(dx);
         // The outline is found on the lit side and lost into the hair on the shadow side.
-        const float a = SoftInside(hw - adx, 1.0f + 1.4f * Smoothstep(0, 20, dx)) * SoftInside(h.ChinY() - y, 0.9f);
+        const float a = SoftInside(hw - adx, 1.6f + 1.4f * Smoothstep(0, 20, dx)) * SoftInside(h.ChinY() - y, 1.8f);
         if (a <= 0) return 0.0f;
         const float e = 0.45f;
         const float hx = (FaceHeight(h, x + e, y) - FaceHeight(h, x - e, y)) / (2 * e);
@@ -550,7 +647,11 @@ void PaintFace(TCanvas& c, const THead& h) {
         const float facingDown = Clamp01(-hy * 0.35f);
         s += 0.2f * facingDown * Gauss(dx + 0.8f, y - 114.5f, 6, 3);
         s = 0.1f + 0.9f * s;
-        s = Mix(s, ValuePlanes(s, 9), 0.5f);
+        // The half of the face away from the window turns into a glazed half-tone, and under the jaw the
+        // form turns down towards the neck's shadow, so the jaw has no drawn edge.
+        s -= 0.14f * Smoothstep(-0.1f, 0.9f, dx / hw);
+        s -= 0.14f * Smoothstep(0.72f, 1.0f, h.V(y)) * (1 - 0.5f * Gauss(dx, 0, 8, 1));
+        s = Mix(s, ValuePlanes(s, 9), 0.2f);
         TRgb skin = SkinRamp(s);
         // Blood under the skin warms the half-tones; cheeks and nose tip are rosier.
         skin = skin + Rgb(10, 2, 0) * (4 * s * (1 - s));
@@ -809,12 +910,11 @@ TRgb BrokenColour(TRgb c, float value, float warmth) {
     return c * TRgb{(1 + value) * (1 + 0.6f * warmth), (1 + value) * (1 + 0.1f * warmth), (1 + value) * (1 - 0.8f * warmth)};
 }
 
-// The direction the hair lies at a point: from the parting round the skull, then down in waves.
+// The direction the hair lies at a point: from the parting round the skull and down the sides.
 float HairAngle(const THead& h, float x, float y) {
-    const float side = x < h.Cx ? -1.0f : 1.0f;
-    const float radial = std::atan2(y - 90, x - h.Cx) + side * kPi * 0.5f;
-    const float down = kPi * 0.5f - side * 0.12f + 0.28f * std::sin(y * 0.11f + side);
-    return Mix(radial, down, Smoothstep(78, 118, y));
+    // Along the combed ellipses: across the gradient of their radius.
+    const float gx = (x - h.Cx - 1) / (kHairRx * kHairRx), gy = (y - kHairCy) / (kHairRy * kHairRy);
+    return std::atan2(gy, gx) + kPi * 0.5f + 0.12f * std::sin(y * 0.11f);
 }
 
 void Brushwork(TCanvas& c, const THead& h) {
@@ -860,6 +960,18 @@ void Brushwork(TCanvas& c, const THead& h) {
                 s.Length = Mix(layer.Len0, layer.Len1, r1);
                 s.Width = Mix(layer.Wid0, layer.Wid1, r2);
                 s.Alpha = Mix(layer.Alpha0, layer.Alpha1, r3);
+                // A broad stroke stops short of skin and hair, so the neckline and the hands keep a clean
+                // edge instead of being dragged over with green.
+                for (int k = 0; k < 4; ++k) {
+                    const float reach = 0.5f * s.Length + 0.5f * s.Width;
+                    const float ex = reach * std::cos(s.Angle), ey = reach * std::sin(s.Angle);
+                    const TRegion a = regionAt(x + ex, y + ey), b = regionAt(x - ex, y - ey);
+                    const bool intoFigure = a == TRegion::Skin || a == TRegion::Hands || a == TRegion::Face ||
+                                            b == TRegion::Skin || b == TRegion::Hands || b == TRegion::Face;
+                    if (!intoFigure) break;
+                    s.Length *= 0.6f;
+                    s.Width *= 0.8f;
+                }
                 s.Phase = r4 * 6.283f;
                 s.Bend = (r7 - 0.5f) * 0.25f * s.Length;
                 s.Pickup = 0.25f;
@@ -1013,7 +1125,9 @@ TCanvas PaintPortraitFine(const TPose& pose) {
     PaintHairBack(c, head);
     PaintNeckAndChest(c, head);
     PaintDress(c);
-    PaintSleeves(c);
+    PaintLap(c);
+    PaintLedge(c);
+    PaintArms(c);
     PaintHands(c);
     PaintHead(c, head, pose.Moustache);
     Brushwork(c, head);
