@@ -39,6 +39,11 @@ void TNullPlatform::AdvanceTime(std::int64_t ms) {
     FlushPaints();
 }
 
+void TNullPlatform::JumpTime(std::int64_t ms) {
+    FNowMs += ms;
+    AdvanceTime(0);
+}
+
 void TNullPlatform::RunLoop(const std::function<bool()>& keepRunning) {
     // Timers alone never end a loop: a day of virtual time without any posted event means it never will.
     constexpr std::int64_t Patience = 24 * 3600 * 1000;

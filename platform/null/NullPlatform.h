@@ -37,6 +37,9 @@ public:
     void Post(std::function<void()> event) { FPosted.push_back(std::move(event)); }
     // Moves the clock forward, firing each timer at its due moment, and runs pending repaints.
     void AdvanceTime(std::int64_t ms);
+    // Moves the clock forward in one jump, as when the program was busy for that long: the wake-up
+    // comes only afterwards, late, however many of its moments passed meanwhile.
+    void JumpTime(std::int64_t ms);
     // Runs pending repaints of every window, as a toolkit does before it waits for events.
     void FlushPaints();
     const std::vector<std::string>& Errors() const { return FErrors; }

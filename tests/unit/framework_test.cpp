@@ -90,6 +90,22 @@ TEST_F(TFrameworkTest, TimerFiresEveryIntervalAndRestartsOnlyWhenSwitchedOffAndO
     EXPECT_EQ(ticks.back(), 345);
 }
 
+TEST_F(TFrameworkTest, ALateTimerFiresOnceAndCountsItsNextIntervalFromThen) {
+    TForm* owner;
+    App.CreateForm(owner);
+    auto* fast = owner->AddComponent<TTimer>("Fast");
+    auto* slow = owner->AddComponent<TTimer>("Slow");
+    std::vector<std::string> ticks;
+    fast->OnTimer = [&](TObject*) { ticks.push_back("fast " + std::to_string(Platform.NowMs())); };
+    slow->OnTimer = [&](TObject*) { ticks.push_back("slow " + std::to_string(Platform.NowMs())); };
+    fast->SetInterval(40);
+    slow->SetInterval(100);
+    Platform.JumpTime(530);  // thirteen periods of the fast one, five of the slow one
+    EXPECT_EQ(ticks, (std::vector<std::string>{"fast 530", "slow 530"}));
+    Platform.AdvanceTime(100);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"fast 530", "slow 530", "fast 570", "fast 610", "slow 630"}));
+}
+
 TEST_F(TFrameworkTest, FormsAreCreatedHiddenAndTheFirstIsTheMainForm) {
     TProbeForm* a;
     TProbeForm* b;

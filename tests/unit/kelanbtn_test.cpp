@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
 namespace {
 
 class TButtonForm : public TForm {
@@ -58,7 +63,42 @@ TEST_F(TButtonTest, ConstructorDefaults) {
     EXPECT_TRUE(fresh->Font().Style().Contains(fsBold));
     EXPECT_FALSE(fresh->ParentFont());
     EXPECT_FALSE(fresh->ControlStyle().Contains(csClickEvents));
-    EXPECT_TRUE(fresh->ControlStyle().Contains(csOpaque));
+}
+
+// Records what lies under the button when its painting starts.
+class TProbeButton : public TKelanButton {
+public:
+    using TKelanButton::TKelanButton;
+    std::vector<TPixel> Before;
+
+protected:
+    void Paint() override {
+        const TSurface& s = Form()->Backing();
+        Before.clear();
+        for (int y = Top(); y < Top() + Height(); ++y)
+            for (int x = Left(); x < Left() + Width(); ++x) Before.push_back(s.At(x, y));
+        TKelanButton::Paint();
+    }
+};
+
+TEST_F(TButtonTest, ARepaintDrawsEveryPixelOfTheButtonOverWhatWasThereWithoutErasingFirst) {
+    auto* probe = Form->AddControl<TProbeButton>("Probe", 205, 30, 91, 41);
+    Show();
+    const TPixel mark = PixelOf(RGB(1, 2, 3));  // a colour the button never draws
+    TSurface& s = Form->Backing();
+    for (TControl* c : {static_cast<TControl*>(Button), static_cast<TControl*>(probe)}) {
+        for (int y = c->Top(); y < c->Top() + c->Height(); ++y)
+            for (int x = c->Left(); x < c->Left() + c->Width(); ++x) s.At(x, y) = mark;
+    }
+    Button->Invalidate();
+    probe->Invalidate();
+    Platform.FlushPaints();
+    EXPECT_EQ(std::count(probe->Before.begin(), probe->Before.end(), mark), 91 * 41)
+        << "the button's area is not erased before it paints";
+    int left = 0;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) left += s.At(x, y) == mark;
+    EXPECT_EQ(left, 0) << "the button paints its whole area";
 }
 
 TEST_F(TButtonTest, FaceIsTheLeftCapAStretchedMiddleColumnAndTheRightCap) {
@@ -229,7 +269,7 @@ TEST_F(TButtonTest, DialogKeys) {
     }
 }
 
-TEST_F(TButtonTest, AcceleratorClicksWithAltOrPlainlyAndAmpersandsAreDrawnAsPrefixes) {
+TEST_F(TButtonTest, AcceleratorClicksWithAltOrPlainly) {
     Button->SetCaption("&Beru");
     Show();
     In().PeerChar(U'b', false);
@@ -239,6 +279,44 @@ TEST_F(TButtonTest, AcceleratorClicksWithAltOrPlainlyAndAmpersandsAreDrawnAsPref
     Button->SetEnabled(false);
     In().PeerChar(U'b', true);
     EXPECT_EQ(Form->Clicks, 2) << "a disabled button cannot take the focus, so its accelerator is dead";
+}
+
+// The caption's yellow pixels, by row, as the columns they take.
+std::map<int, std::set<int>> CaptionInk(const TSurface& s) {
+    std::map<int, std::set<int>> ink;
+    for (int y = 30; y < 71; ++y)
+        for (int x = 20; x < 197; ++x)
+            if (ColorOf(s.At(x, y)) == clYellow) ink[y].insert(x);
+    return ink;
+}
+
+TEST_F(TButtonTest, AnAmpersandIsNotDrawnButUnderlinesTheNextCharacterAndTwoDrawOne) {
+    // Box font at 17 pixels, bold: each character advances 9 pixels.
+    Button->SetCaption("Beru");
+    Show();
+    const auto plain = CaptionInk(Form->Backing());
+    ASSERT_FALSE(plain.empty());
+    const int left = *plain.begin()->second.begin();
+    EXPECT_EQ(*plain.begin()->second.rbegin() - left + 1, 4 * 9 - 1);
+
+    Button->SetCaption("&Beru");
+    Platform.FlushPaints();
+    auto prefixed = CaptionInk(Form->Backing());
+    ASSERT_EQ(prefixed.size(), plain.size() + 1) << "one more row: the underline";
+    const auto underline = *prefixed.rbegin();
+    EXPECT_GT(underline.first, plain.rbegin()->first);
+    EXPECT_EQ(underline.second, (std::set<int>{left, left + 1, left + 2, left + 3, left + 4, left + 5, left + 6,
+                                               left + 7, left + 8}))
+        << "under the B alone";
+    prefixed.erase(underline.first);
+    EXPECT_EQ(prefixed, plain) << "the letters stand where they stand without the ampersand";
+
+    Button->SetCaption("&&Beru");
+    Platform.FlushPaints();
+    const auto doubled = CaptionInk(Form->Backing());
+    EXPECT_EQ(doubled.size(), plain.size()) << "no underline";
+    const std::set<int>& row = doubled.begin()->second;
+    EXPECT_EQ(*row.rbegin() - *row.begin() + 1, 5 * 9 - 1) << "one ampersand and four letters";
 }
 
 TEST_F(TButtonTest, DisabledButtonDrawsItsCaptionInSilver) {

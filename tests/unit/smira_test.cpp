@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -87,8 +88,6 @@ TEST_F(TSmiraTest, CreateLeavesEverythingStillAndTheOrderOpensWithAphorismZero) 
     EXPECT_EQ(Form->Frame(), 0);
     EXPECT_FALSE(Form->Smiling());
     EXPECT_FALSE(Form->Growing());
-    EXPECT_TRUE(Form->Image->ControlStyle().Contains(csOpaque));
-    EXPECT_TRUE(Form->PaintBox1->ControlStyle().Contains(csOpaque));
     EXPECT_EQ(Form->QuoteBitmap().Width(), 215);
     EXPECT_EQ(Form->QuoteBitmap().Height(), 131);
     EXPECT_EQ(ColorOf(Form->QuoteBitmap().Surface()->At(214, 130)), clSilver);
@@ -96,6 +95,39 @@ TEST_F(TSmiraTest, CreateLeavesEverythingStillAndTheOrderOpensWithAphorismZero) 
     EXPECT_EQ(order[0], 0);
     EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 53u);
     EXPECT_EQ(*std::max_element(order.begin(), order.end()), 52);
+}
+
+TEST_F(TSmiraTest, TheWindowsOwnPaintingLeavesThePortraitAndTheFaceAreaAlone) {
+    Start();
+    const TPixel mark = PixelOf(RGB(1, 2, 3));  // in neither the pictures nor the window
+    TSurface& s = Form->Backing();
+    const TPoint portrait{5, 250}, face{50, 50}, background{300, 10};
+    for (TPoint p : {portrait, face, background}) s.At(p.X, p.Y) = mark;
+    std::vector<TPixel> seen;
+    const TNotifyEvent formPaint = Form->OnPaint;
+    Form->OnPaint = [&](TObject* sender) {
+        for (TPoint p : {portrait, face, background}) seen.push_back(s.At(p.X, p.Y));
+        formPaint(sender);
+    };
+    Form->InvalidateRect({0, 0, 434, 306});
+    Platform.FlushPaints();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], mark) << "the window's erase leaves the portrait's rectangle alone";
+    EXPECT_EQ(seen[1], mark) << "and the face area's";
+    EXPECT_EQ(ColorOf(seen[2]), clSilver) << "but not its own background";
+    EXPECT_NE(s.At(portrait.X, portrait.Y), mark) << "the portrait then draws its whole rectangle";
+    EXPECT_NE(s.At(face.X, face.Y), mark) << "and so does the face area";
+
+    // The face area stands for itself, not only as a part of the portrait.
+    Form->Image->SetVisible(false);
+    Platform.FlushPaints();
+    s.At(face.X, face.Y) = mark;
+    seen.clear();
+    Form->InvalidateRect({0, 0, 434, 306});
+    Platform.FlushPaints();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1], mark) << "without the portrait beneath, the face area is still left alone";
+    EXPECT_EQ(ColorOf(seen[0]), clSilver);
 }
 
 TEST_F(TSmiraTest, FirstShowingCentresTheWindowStartsTheTimersAndTheFirstRun) {
