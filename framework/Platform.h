@@ -77,7 +77,9 @@ public:
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-// A native multi-line plain-text view (a memo).
+// A native multi-line plain-text view (a memo). The framework sets everything before the first
+// SetVisible and seldom afterwards, so a toolkit whose control fixes some of these at creation (scroll
+// bars, wrapping) may remake it on a change, keeping the text.
 class ITextViewPeer : public IChildPeer {
 public:
     virtual void SetColor(TColor background) = 0;
