@@ -7,26 +7,34 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 
 int main(int, char** argv) {
     const std::string noDisplay = TQtPlatform::WhyNoDisplay();
     if (!noDisplay.empty()) {
-        std::fprintf(stderr,
-                     "%s\nTo run it on a virtual display: xvfb-run -a %s\n",
-                     noDisplay.c_str(), argv[0]);
+        std::fprintf(stderr, "%s\nTo run it on a virtual display: xvfb-run -a %s\n", noDisplay.c_str(), argv[0]);
+        return 1;
+    }
+    std::unique_ptr<TQtPlatform> platform;
+    try {
+        // The desktop entry's name lets the window system find the program's icon and menu entry.
+        platform = std::make_unique<TQtPlatform>(TQtProgramInfo{argv[0], "smiralum"});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Smiralum cannot start: %s\n", e.what());
         return 1;
     }
     try {
-        TQtPlatform platform;
-        TApplication application(platform, argv[0]);
+        TApplication application(*platform, argv[0]);
         // The first form created is the main window: closing it ends the program.
         Application->CreateForm(SmiraForm);
         Application->CreateForm(Venovani);
         Application->CreateForm(Usmevy);
         Application->Run();
     } catch (const std::exception& e) {
-        // Only start-up can get here (a missing font or resource); handlers report through the application.
-        std::fprintf(stderr, "Smiralum cannot start: %s\n", e.what());
+        // Only start-up can get here (fonts, resources); handlers report through the application. The
+        // message goes to a box as well, for whoever started the program from the desktop menu.
+        platform->ShowError("Smiralum cannot start", e.what());
         return 1;
     }
     return 0;

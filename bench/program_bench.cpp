@@ -26,8 +26,8 @@ struct TPortrait {
         SmiraForm->Show();
         Platform.FlushPaints();
     }
-    // The application hands the platform's renderer to every canvas when it is made, so the renderer
-    // has to be chosen before that.
+    // The application takes its renderer from the platform when it is made, so the renderer has to be
+    // chosen before that.
     static TNullPlatform& WithGlyphs(TNullPlatform& platform, IGlyphRenderer* glyphs) {
         platform.SetGlyphs(glyphs);
         return platform;
@@ -131,8 +131,9 @@ BENCHMARK(BM_ButtonPaint_NullGlyphs);
 // process's exit handlers would be torn down after Qt's own statics and crash.
 void BM_ButtonPaint_QtGlyphs(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, and none used if there is one
-    TQtPlatform qt("smiralum_bench");
-    ButtonPaint(state, &qt.Glyphs());
+    TQtPlatform qt({"smiralum_bench", ""});
+    const std::shared_ptr<IGlyphRenderer> glyphs = qt.CreateGlyphRenderer();
+    ButtonPaint(state, glyphs.get());
 }
 BENCHMARK(BM_ButtonPaint_QtGlyphs);
 

@@ -5,19 +5,21 @@
 #include "framework/Resources.h"
 
 #include <cctype>
+#include <stdexcept>
 
 TApplication* Application = nullptr;
 
 TApplication::TApplication(IPlatform& platform, std::string_view exePath)
     : TComponent(nullptr), FPlatform(platform), FTimers(platform), FTitle(TitleFromExecutable(exePath)) {
-    Application = this;
-    SetGlyphRenderer(&platform.Glyphs());
+    // Forms, timers and canvases all reach the one application through Application.
+    if (Application) throw std::logic_error("A second application object cannot be made: one exists already");
+    FGlyphs = platform.CreateGlyphRenderer();
     FIcon = std::make_unique<TSurface>(LoadIconResource("MAINICON"));
+    Application = this;
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
-    SetGlyphRenderer(nullptr);
     Application = nullptr;
 }
 

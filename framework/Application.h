@@ -37,6 +37,8 @@ public:
     const TSurface* Icon() const { return FIcon.get(); }
 
     IPlatform& Platform() { return FPlatform; }
+    // The text renderer every canvas measures and draws with.
+    IGlyphRenderer& Glyphs() { return *FGlyphs; }
     TTimerService& Timers() { return FTimers; }
     // The default handler for an exception that escapes an event handler: shows it and carries on.
     void HandleException(const std::exception& e);
@@ -53,6 +55,7 @@ private:
     void AddForm(TCustomForm* form);
     IPlatform& FPlatform;
     TTimerService FTimers;
+    std::shared_ptr<IGlyphRenderer> FGlyphs;
     std::string FTitle;
     std::unique_ptr<TSurface> FIcon;
     TCustomForm* FMainForm = nullptr;

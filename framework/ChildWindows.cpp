@@ -44,8 +44,7 @@ void TWinControl::UpdateNativePlacement() {
             shown = shown && c->Visible();
             enabled = enabled && c->Enabled();
         }
-        const TPoint o = FormOrigin();
-        FNativePeer->SetBounds(Bounds(o.X, o.Y, Width(), Height()));
+        FNativePeer->SetBounds(ClientToForm(ClientRect()));
         FNativePeer->SetEnabled(enabled);
         FNativePeer->SetVisible(shown);
     }

@@ -12,8 +12,7 @@ TRect FormRect(const TControl& control) {
         const auto* form = dynamic_cast<const TCustomForm*>(&control);
         return form ? TRect{0, 0, form->ClientWidth(), form->ClientHeight()} : control.ClientRect();
     }
-    const TPoint o = control.FormOrigin();
-    return Bounds(o.X, o.Y, control.Width(), control.Height());
+    return control.ClientToForm(control.ClientRect());
 }
 
 void ExcludeWindowedChildren(const TWinControl& parent, TRegion& region) {

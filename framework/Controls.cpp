@@ -15,7 +15,7 @@ TDrawTarget TControlCanvas::Target() {
     TCustomForm* form = FControl.Form();
     if (!form) return t;
     t.View = form->Backing().View();
-    t.Origin = FControl.FormOrigin();
+    t.Origin = FControl.ClientToForm(TPoint{});
     if (FPaintClip) {
         t.Clip = *FPaintClip;
         return t;
@@ -68,13 +68,23 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     Invalidate();
 }
 
-TPoint TControl::FormOrigin() const {
-    TPoint p;
+TPoint TControl::ClientToForm(TPoint p) const {
+    // The form itself has no parent: its own coordinates are the form's.
     for (const TControl* c = this; c && c->FParent; c = c->FParent) {
         p.X += c->FLeft;
         p.Y += c->FTop;
     }
     return p;
+}
+
+TRect TControl::ClientToForm(const TRect& r) const {
+    const TPoint o = ClientToForm(TPoint{});
+    return r.Offset(o.X, o.Y);
+}
+
+TPoint TControl::FormToClient(TPoint p) const {
+    const TPoint o = ClientToForm(TPoint{});
+    return {p.X - o.X, p.Y - o.Y};
 }
 
 void TControl::SetVisible(bool visible) {
@@ -199,19 +209,15 @@ void TControl::Invalidate() {
     if (!FVisible) return;
     if (TCustomForm* form = Form()) {
         if (form == this) form->InvalidateRect(form->Backing().View().Rect());
-        else {
-            const TPoint o = FormOrigin();
-            form->InvalidateRect(Bounds(o.X, o.Y, FWidth, FHeight));
-        }
+        else form->InvalidateRect(ClientToForm(ClientRect()));
     }
 }
 
 void TControl::Repaint() {
     if (!FVisible) return;
     if (TCustomForm* form = Form()) {
-        const TPoint o = form == this ? TPoint{} : FormOrigin();
-        const TRect r = Bounds(o.X, o.Y, form == this ? form->ClientWidth() : FWidth,
-                               form == this ? form->ClientHeight() : FHeight);
+        const TRect r = form == this ? TRect{0, 0, form->ClientWidth(), form->ClientHeight()}
+                                     : ClientToForm(ClientRect());
         form->PaintRegion(r);
         form->PresentRect(r);
     }

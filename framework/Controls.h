@@ -88,8 +88,11 @@ public:
     virtual void SetBounds(int left, int top, int width, int height);
     TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
     TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
-    // Top-left corner in the coordinates of the form's client area.
-    TPoint FormOrigin() const;
+    // A control's own coordinates start at its top-left corner; a form's are those of its window's
+    // client area. Every conversion between the two, at any depth of parents, goes through these.
+    TPoint ClientToForm(TPoint p) const;
+    TRect ClientToForm(const TRect& r) const;
+    TPoint FormToClient(TPoint p) const;
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);

@@ -3,6 +3,7 @@
 
 #include "framework/Forms.h"
 
+#include <stdexcept>
 #include <utility>
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
@@ -24,7 +25,7 @@ void TTimer::SetInterval(std::uint32_t intervalMs) {
 }
 
 void TTimer::Update() {
-    if (!Application) return;
+    if (!Application) throw std::logic_error("A timer needs the application object, and there is none");
     TTimerService& timers = Application->Timers();
     if (FId) {
         timers.Stop(FId);

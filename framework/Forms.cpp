@@ -83,6 +83,7 @@ void TCustomForm::HandleNeeded() {
     spec.ClientHeight = FClientHeight;
     // A window without a caption shows the application's title on its taskbar entry.
     spec.Title = FBorderStyle == bsNone && Application ? Application->Title() : Caption();
+    spec.Glyphs = &Application->Glyphs();
     FPeer = Application->Platform().CreateWindow(*this, spec, FBacking);
     if (const TSurface* icon = FIcon ? FIcon.get() : Application->Icon()) FPeer->SetIcon(*icon);
     FPeer->SetInputEnabled(FInputEnabled);
@@ -282,13 +283,6 @@ TControl* TCustomForm::MouseTarget(TPoint pos) {
 }
 
 namespace {
-TPoint ToLocal(TControl* target, TPoint pos) {
-    const TPoint o = target->FormOrigin();
-    return {pos.X - o.X, pos.Y - o.Y};
-}
-}  // namespace
-
-namespace {
 TShiftState ButtonFlag(TMouseButton button) {
     return button == TMouseButton::mbLeft ? ssLeft : button == TMouseButton::mbRight ? ssRight : ssMiddle;
 }
@@ -305,19 +299,19 @@ void TCustomForm::PeerMouseDown(TMouseButton button, TShiftState shift, TPoint p
         doubleClick = false;
         shift &= ~ssDouble;
     }
-    if (target) Guarded([&] { target->HandleMouseDown(button, shift, ToLocal(target, pos), doubleClick); });
+    if (target) Guarded([&] { target->HandleMouseDown(button, shift, target->FormToClient(pos), doubleClick); });
 }
 
 void TCustomForm::PeerMouseMove(TShiftState shift, TPoint pos) {
     if (!FInputEnabled) return;
-    if (TControl* target = MouseTarget(pos)) Guarded([&] { target->HandleMouseMove(shift, ToLocal(target, pos)); });
+    if (TControl* target = MouseTarget(pos)) Guarded([&] { target->HandleMouseMove(shift, target->FormToClient(pos)); });
 }
 
 void TCustomForm::PeerMouseUp(TMouseButton button, TShiftState shift, TPoint pos) {
     if (!FInputEnabled) return;
     FButtonsDown &= ~ButtonFlag(button);
     if (TControl* target = MouseTarget(pos))
-        Guarded([&] { target->HandleMouseUp(button, shift, ToLocal(target, pos)); });
+        Guarded([&] { target->HandleMouseUp(button, shift, target->FormToClient(pos)); });
 }
 
 void TCustomForm::PeerKeyDown(std::uint16_t vk, TShiftState shift) {

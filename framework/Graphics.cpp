@@ -1,6 +1,7 @@
 // Fonts, canvases and bitmaps on our own surfaces.
 #include "framework/Graphics.h"
 
+#include "framework/Application.h"
 #include "framework/Raster.h"
 #include "framework/WinGdi.h"
 
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace {
-
-IGlyphRenderer* GGlyphs = nullptr;
 
 // Points to pixels at the screen's resolution, rounded like MulDiv.
 int PointsToPixels(int points) {
@@ -23,8 +22,6 @@ const HINSTANCE HInstance = [] {
     static const TModule module;
     return &module;
 }();
-
-void SetGlyphRenderer(IGlyphRenderer* renderer) { GGlyphs = renderer; }
 
 // ---- TFont ----------------------------------------------------------------------------------------
 
@@ -102,8 +99,8 @@ TFontSpec TFont::Spec() const {
 TCanvas::TCanvas() = default;
 
 IGlyphRenderer& TCanvas::Glyphs() {
-    if (!GGlyphs) throw std::logic_error("No glyph renderer: the platform has not been started");
-    return *GGlyphs;
+    if (!Application) throw std::logic_error("No application object: text is drawn with the application's glyphs");
+    return Application->Glyphs();
 }
 
 void TCanvas::FillRect(const TRect& r) {

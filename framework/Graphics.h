@@ -197,5 +197,3 @@ private:
     TBitmap FBitmap;
 };
 
-// Sets the glyph renderer every canvas measures and draws text with (the platform's).
-void SetGlyphRenderer(IGlyphRenderer* renderer);

@@ -46,6 +46,8 @@ struct TWindowSpec {
     int ClientWidth = 0;
     int ClientHeight = 0;
     std::string Title;
+    // The application's text renderer: native child windows (text views) take their faces from it.
+    IGlyphRenderer* Glyphs = nullptr;
 };
 
 // What a native child window tells the control it stands for.
@@ -141,7 +143,9 @@ public:
                                                       const TSurface& backing) = 0;
     // The whole primary screen, desktop panels included.
     virtual TRect ScreenRect() const = 0;
-    virtual IGlyphRenderer& Glyphs() = 0;
+    // The text renderer for the application object, which owns it and hands it to every canvas.
+    // Throws, naming the real cause and file, when the fonts cannot be loaded.
+    virtual std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() = 0;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t NowMs() const = 0;
     // Calls onDue once, on the GUI thread between other events, at or soon after dueMs; a later call

@@ -21,7 +21,8 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override { return FScreenRect; }
-    IGlyphRenderer& Glyphs() override { return *FGlyphs; }
+    // The renderer chosen with SetGlyphs (borrowed, not owned), else box glyphs of its own.
+    std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
     std::int64_t NowMs() const override { return FNowMs; }
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
     // Runs posted events, pending repaints and due timers in order; when nothing is left but timers, the
@@ -31,7 +32,8 @@ public:
     void ShowError(const std::string& title, const std::string& message) override;
 
     // Test controls.
-    void SetGlyphs(IGlyphRenderer* glyphs) { FGlyphs = glyphs ? glyphs : &FNullGlyphs; }
+    // The renderer the next application object gets; nullptr for box glyphs.
+    void SetGlyphs(IGlyphRenderer* glyphs) { FGlyphs = glyphs; }
     void SetScreenRect(const TRect& screen) { FScreenRect = screen; }
     // Queues an event for the event loop (input, a click, anything that would come from outside).
     void Post(std::function<void()> event) { FPosted.push_back(std::move(event)); }
@@ -47,8 +49,7 @@ public:
     void Forget(TNullWindowPeer* peer);
 
 private:
-    TNullGlyphRenderer FNullGlyphs;
-    IGlyphRenderer* FGlyphs = &FNullGlyphs;
+    IGlyphRenderer* FGlyphs = nullptr;
     TRect FScreenRect{0, 0, 1024, 768};
     std::int64_t FNowMs = 0;
     std::int64_t FWakeupDue = -1;

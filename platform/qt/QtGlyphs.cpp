@@ -7,7 +7,6 @@
 #include "framework/Utf8Scan.h"
 #include "platform/qt/HintedMetrics.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -16,8 +15,13 @@
 #include <QPainter>
 #include <QRawFont>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -121,31 +125,94 @@ struct TQtGlyphRenderer::TImpl {
     }
 };
 
+namespace {
+
+constexpr const char* Reinstall = "reinstall fonts-liberation2";
+
+std::uint32_t BigEndian(const QByteArray& data, qsizetype at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(data[at + i]);
+    return v;
+}
+
+// Why the bytes cannot be a whole TrueType or OpenType font, judged by the table directory against
+// the file's length; empty when they can. A file cut off in copying loads, but draws garbage.
+std::string FontFileDamage(const QByteArray& data) {
+    const qsizetype size = data.size();
+    if (size < 12) return "it is too short to be a font (" + std::to_string(size) + " bytes)";
+    const std::uint32_t version = BigEndian(data, 0, 4);
+    if (version != 0x00010000 && version != 0x74727565 /* true */ && version != 0x4F54544F /* OTTO */)
+        return "it is not a TrueType or OpenType font file";
+    const std::uint32_t tables = BigEndian(data, 4, 2);
+    const std::uint64_t directoryEnd = 12 + 16ull * tables;
+    if (tables == 0 || directoryEnd > static_cast<std::uint64_t>(size))
+        return "it is cut off inside its table directory";
+    std::uint64_t needed = directoryEnd;
+    for (std::uint32_t t = 0; t < tables; ++t) {
+        const qsizetype entry = 12 + 16 * static_cast<qsizetype>(t);
+        needed = std::max<std::uint64_t>(needed, std::uint64_t{BigEndian(data, entry + 8, 4)} + BigEndian(data, entry + 12, 4));
+    }
+    if (needed > static_cast<std::uint64_t>(size))
+        return "it is cut off: its tables need " + std::to_string(needed) + " bytes, the file has " + std::to_string(size);
+    return {};
+}
+
+}  // namespace
+
+std::string TQtGlyphRenderer::UnreadableFontMessage(const std::string& path, int error) {
+    if (error == ENOENT) return "Liberation Sans is missing: " + path + " does not exist (install fonts-liberation2)";
+    if (error == EACCES || error == EPERM)
+        return "The font file " + path + " cannot be read: permission denied (every user needs read access to it)";
+    return "The font file " + path + " cannot be read: " + std::strerror(error);
+}
+
 TQtGlyphRenderer::TQtGlyphRenderer(const std::string& fontDir) : FImpl(std::make_unique<TImpl>()) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw std::logic_error("The glyph renderer needs a running Qt application");
-    static const char* const Files[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-                                        "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
-    const std::string missing = "Liberation Sans is missing: install fonts-liberation2";
-    QString family;
+    struct TFaceFile {
+        const char* Name;
+        bool Bold, Italic;
+    };
+    // In the order of TImpl::Files.
+    static const TFaceFile Files[] = {{"LiberationSans-Regular.ttf", false, false},
+                                      {"LiberationSans-Bold.ttf", true, false},
+                                      {"LiberationSans-Italic.ttf", false, true},
+                                      {"LiberationSans-BoldItalic.ttf", true, true}};
     for (std::size_t i = 0; i < FImpl->Files.size(); ++i) {
-        const std::string path = fontDir + "/" + Files[i];
-        QFile file(QString::fromStdString(path));
-        if (!file.exists()) throw std::runtime_error(missing);
-        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(missing + " (" + path + " cannot be read)");
+        const std::string path = fontDir + "/" + Files[i].Name;
+        QByteArray data;
+        {
+            errno = 0;
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) throw std::runtime_error(UnreadableFontMessage(path, errno));
+            char buffer[65536];
+            std::size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, static_cast<qsizetype>(n));
+            const int readError = std::ferror(f) ? errno : 0;
+            std::fclose(f);
+            if (readError) throw std::runtime_error(UnreadableFontMessage(path, readError));
+        }
+        if (const std::string damage = FontFileDamage(data); !damage.empty())
+            throw std::runtime_error("The font file " + path + " is damaged: " + damage + "; " + Reinstall);
+        const QRawFont probe(data, 12);
+        if (!probe.isValid())
+            // The file is sound, so the fault lies with the window system plugin.
+            throw std::runtime_error("Qt's \"" + QGuiApplication::platformName().toStdString() +
+                                     "\" platform cannot load fonts from files (" + path +
+                                     " is a sound font); run the program on X11 or Wayland");
+        if (probe.familyName() != QLatin1String("Liberation Sans"))
+            throw std::runtime_error("The font file " + path + " does not hold Liberation Sans; " + Reinstall);
+        const bool bold = probe.weight() >= QFont::DemiBold;
+        const bool italic = probe.style() != QFont::StyleNormal;
+        if (bold != Files[i].Bold || italic != Files[i].Italic)
+            throw std::runtime_error("The font file " + path + " holds another face of Liberation Sans than its name says; " +
+                                     Reinstall);
         TImpl::TFile& f = FImpl->Files[i];
-        f.Data = file.readAll();
-        const QRawFont probe(f.Data, 12);
-        if (!probe.isValid()) throw std::runtime_error(missing + " (" + path + " cannot be read as a font)");
-        if (probe.familyName().isEmpty()) throw std::runtime_error(missing + " (" + path + " names no family)");
-        if (family.isEmpty())
-            family = probe.familyName();
-        else if (probe.familyName() != family)
-            throw std::runtime_error(missing + " (" + path + " is of another family)");
+        f.Data = std::move(data);
         try {
             f.Metrics = std::make_unique<THintedMetrics>(path);
         } catch (const std::runtime_error& e) {
-            throw std::runtime_error(missing + " (" + e.what() + ")");
+            throw std::runtime_error("The font file " + path + " cannot be measured: " + e.what() + "; " + Reinstall);
         }
     }
 }

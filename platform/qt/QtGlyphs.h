@@ -17,7 +17,8 @@ public:
     // Where Debian's fonts-liberation2 puts the faces.
     static constexpr const char* DefaultFontDir = "/usr/share/fonts/truetype/liberation2";
 
-    // Throws std::runtime_error when a face file is missing or unreadable.
+    // Throws std::runtime_error naming the file and the real cause when a face cannot be used:
+    // missing, unreadable, damaged, another face, or a platform that cannot load fonts at all.
     explicit TQtGlyphRenderer(const std::string& fontDir = DefaultFontDir);
     ~TQtGlyphRenderer() override;
     TQtGlyphRenderer(const TQtGlyphRenderer&) = delete;
@@ -30,6 +31,9 @@ public:
                   std::string_view text, TColor color) override;
     // The Qt font text is drawn with, for the toolkit's own widgets (the text view).
     QFont Font(const TFontSpec& font);
+
+    // What a face file that could not be opened is told with, by the errno of the failure.
+    static std::string UnreadableFontMessage(const std::string& path, int error);
 
 private:
     struct TImpl;

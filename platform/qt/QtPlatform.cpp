@@ -15,11 +15,47 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
 TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Which display could not be reached, from what the environment asked Qt for.
+std::string DisplayFailure() {
+    const std::string platform = Env("QT_QPA_PLATFORM"), x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+    if (!platform.empty()) return "the window system \"" + platform + "\" named by QT_QPA_PLATFORM cannot be started";
+    std::vector<std::string> tried;
+    if (!x.empty()) tried.push_back("the X display \"" + x + "\" (DISPLAY)");
+    if (!wayland.empty()) tried.push_back("the Wayland display \"" + wayland + "\" (WAYLAND_DISPLAY)");
+    if (tried.empty()) return "DISPLAY and WAYLAND_DISPLAY are not set";
+    return tried.size() == 1 ? tried[0] + " does not answer" : tried[0] + " and " + tried[1] + " do not answer";
+}
+
+// While QApplication is being made: Qt's own start-up messages are held back, and its fatal one
+// (no platform plugin could start: it would abort with advice to reinstall) becomes a plain message
+// and exit code 1.
+std::string GStartingProgram;
+QtMessageHandler GPreviousHandler = nullptr;
+std::vector<QString> GHeldMessages;
+
+void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "Cannot open a window: %s.\nTo run it on a virtual display: xvfb-run -a %s\n",
+                     DisplayFailure().c_str(), GStartingProgram.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    GHeldMessages.push_back(qFormatLogMessage(type, context, text));
+}
 
 // Receives the no-op events that wake a waiting loop.
 class TWakeTarget final : public QObject {
@@ -55,7 +91,6 @@ struct TQtPlatform::TImpl {
     std::function<void()> OnDue;  // the one pending wakeup request
     QEvent::Type WakeType = QEvent::None;
     std::unique_ptr<TWakeTarget> WakeTarget;
-    std::unique_ptr<TQtGlyphRenderer> Glyphs;
 
     // Qt objects must go before the application object, in this order; also after a failed start.
     ~TImpl() { Shutdown(); }
@@ -64,7 +99,6 @@ struct TQtPlatform::TImpl {
         if (!App) return;
         WakeTimer.reset();
         OnDue = nullptr;
-        Glyphs.reset();
         // Windows whose peers went during a handler are waiting for their deferred delete.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Peers that outlive the platform find their widget gone (QPointer) instead of a dead one.
@@ -76,19 +110,31 @@ struct TQtPlatform::TImpl {
     }
 };
 
-TQtPlatform::TQtPlatform(const std::string& programPath) : FImpl(std::make_unique<TImpl>()) {
+TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique<TImpl>()) {
     if (QCoreApplication::instance()) throw std::runtime_error("A Qt application object already exists");
     // Qt aborts the process when it cannot reach a display; say why instead.
     if (const std::string why = WhyNoDisplay(); !why.empty()) throw std::runtime_error(why);
 
     TImpl& f = *FImpl;
-    f.Arg0 = programPath.empty() ? std::string("smiralum") : programPath;
+    f.Arg0 = program.ProgramPath.empty() ? std::string("program") : program.ProgramPath;
     f.Argv[0] = f.Arg0.data();
+    GStartingProgram = f.Arg0;
+    GHeldMessages.clear();
+    GPreviousHandler = qInstallMessageHandler(StartUpMessageHandler);
     // Only argv[0]: the program's arguments are not Qt's (no -platform, -style, -geometry, ...).
     f.App = std::make_unique<QApplication>(f.Argc, f.Argv);
+    qInstallMessageHandler(GPreviousHandler);
+    for (const QString& held : GHeldMessages) std::fprintf(stderr, "%s\n", held.toLocal8Bit().constData());
+    GHeldMessages.clear();
+
+    // A palette screen shows the program's pictures as black: say so instead.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 15)
+        throw std::runtime_error("The screen has " + std::to_string(screen->depth()) +
+                                 " bits per pixel; the program needs at least 15 (thousands of colours)");
     // The framework decides when the program ends, not the last visible window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setDesktopFileName(QStringLiteral("smiralum"));
+    if (!program.DesktopFileName.empty())
+        QGuiApplication::setDesktopFileName(QString::fromStdString(program.DesktopFileName));
     f.Clock.start();
 
     f.WakeTimer = std::make_unique<QTimer>();
@@ -102,8 +148,6 @@ TQtPlatform::TQtPlatform(const std::string& programPath) : FImpl(std::make_uniqu
     });
     f.WakeType = static_cast<QEvent::Type>(QEvent::registerEventType());
     f.WakeTarget = std::make_unique<TWakeTarget>(f.WakeType);
-
-    f.Glyphs = std::make_unique<TQtGlyphRenderer>();  // a throw here unwinds through ~TImpl
 }
 
 TQtPlatform::~TQtPlatform() = default;
@@ -119,7 +163,7 @@ std::string TQtPlatform::WhyNoDisplay() {
 
 std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                                        const TSurface& backing) {
-    return CreateQtWindowPeer(sink, spec, backing, *FImpl->Glyphs);
+    return CreateQtWindowPeer(sink, spec, backing);
 }
 
 TRect TQtPlatform::ScreenRect() const {
@@ -127,7 +171,7 @@ TRect TQtPlatform::ScreenRect() const {
     return screen ? ToTRect(screen->geometry()) : TRect{};
 }
 
-IGlyphRenderer& TQtPlatform::Glyphs() { return *FImpl->Glyphs; }
+std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() { return std::make_shared<TQtGlyphRenderer>(); }
 
 std::int64_t TQtPlatform::NowMs() const { return FImpl->Clock.elapsed(); }
 
@@ -161,6 +205,3 @@ void TQtPlatform::ShowError(const std::string& title, const std::string& message
     QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(message));
 }
 
-std::unique_ptr<IPlatform> CreateQtPlatform(const std::string& programPath) {
-    return std::make_unique<TQtPlatform>(programPath);
-}

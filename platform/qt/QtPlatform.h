@@ -13,13 +13,20 @@
 #include <string>
 #include <string_view>
 
+// What the program tells the backend about itself.
+struct TQtProgramInfo {
+    std::string ProgramPath;      // argv[0]; the program's other command-line arguments never reach Qt
+    std::string DesktopFileName;  // its desktop entry without ".desktop", for the window system's icon
+};
+
 // The one application object of the process. Create it once, before any window, and destroy every
 // window peer before it.
 class TQtPlatform final : public IPlatform {
 public:
-    // programPath becomes argv[0]; the program's other command-line arguments never reach Qt.
-    // Throws std::runtime_error when an application object already exists or the fonts are missing.
-    explicit TQtPlatform(const std::string& programPath = "smiralum");
+    // Throws std::runtime_error when an application object already exists or the screen cannot show
+    // the program. A display that does not answer ends the process with exit code 1 and a message
+    // naming the display (Qt cannot carry on without one, and would abort).
+    explicit TQtPlatform(const TQtProgramInfo& program);
     ~TQtPlatform() override;
     TQtPlatform(const TQtPlatform&) = delete;
     TQtPlatform& operator=(const TQtPlatform&) = delete;
@@ -31,7 +38,7 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override;
-    IGlyphRenderer& Glyphs() override;
+    std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
     std::int64_t NowMs() const override;
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
     void RunLoop(const std::function<bool()>& keepRunning) override;
@@ -45,4 +52,3 @@ private:
     std::unique_ptr<TImpl> FImpl;
 };
 
-std::unique_ptr<IPlatform> CreateQtPlatform(const std::string& programPath);

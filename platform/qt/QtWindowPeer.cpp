@@ -281,12 +281,12 @@ protected:
         const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
         QString text = e->text();
         if (text.isEmpty() && alt) {
-            // With Alt held some keyboards give no text; the program's Alt shortcuts are letters and digits.
-            const bool upper = (shift & ssShift) != 0;
-            if (key >= Qt::Key_A && key <= Qt::Key_Z)
-                text = QChar((upper ? 'A' : 'a') + (key - Qt::Key_A));
-            else if (key >= Qt::Key_0 && key <= Qt::Key_9)
-                text = QChar('0' + (key - Qt::Key_0));
+            // With Alt held some keyboards give no text. Qt numbers the keys of printable Latin-1
+            // characters by the character itself (letters in upper case), which is the key's text.
+            if (key >= 0x20 && key <= 0xFF && QChar::isPrint(static_cast<char32_t>(key))) {
+                const QChar ch(key);
+                text = (shift & ssShift) ? ch.toUpper() : ch.toLower();
+            }
         }
         for (char32_t ch : text.toUcs4()) {
             // The key-down handler may have closed the window.
@@ -367,8 +367,8 @@ private:
 
 class TQtWindowPeer final : public IWindowPeer {
 public:
-    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing, TQtGlyphRenderer& glyphs)
-        : FGlyphs(glyphs) {
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing)
+        : FGlyphs(dynamic_cast<TQtGlyphRenderer*>(spec.Glyphs)) {
         Qt::WindowFlags flags;
         if (spec.Kind == TWindowKind::Dialog)
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -466,22 +466,22 @@ public:
 
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override {
         if (!FWidget) throw std::logic_error("A text view needs a window that still exists");
+        if (!FGlyphs) throw std::logic_error("A text view needs the window to be made with the Qt glyph renderer");
         QPointer<TPeerWidget> window = FWidget;
         return CreateQtTextView(
-            *FWidget, sink, [glyphs = &FGlyphs](const TFontSpec& font) { return glyphs->Font(font); },
+            *FWidget, sink, [glyphs = FGlyphs](const TFontSpec& font) { return glyphs->Font(font); },
             [window] { return window && window->InputEnabled(); });
     }
 
 private:
     QPointer<TPeerWidget> FWidget;
-    TQtGlyphRenderer& FGlyphs;
+    TQtGlyphRenderer* FGlyphs;  // the application's, which outlives its windows; null: no text views
 };
 
 }  // namespace
 
-std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                                                TQtGlyphRenderer& glyphs) {
-    return std::make_unique<TQtWindowPeer>(sink, spec, backing, glyphs);
+std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing);
 }
 
 QWidget* QtPeerWidget(IWindowPeer& peer) {

@@ -6,11 +6,9 @@
 #include <memory>
 
 class QWidget;
-class TQtGlyphRenderer;
-
-// glyphs gives native children (text views) the same faces as the framework's own text.
-std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                                                TQtGlyphRenderer& glyphs);
+// spec.Glyphs, when it is the Qt glyph renderer, gives native children (text views) the same faces
+// as the framework's own text.
+std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing);
 
 // For widget tests that inject Qt events: the top-level widget behind a peer this backend made,
 // or nullptr for any other peer.

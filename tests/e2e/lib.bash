@@ -4,12 +4,13 @@ set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Starts Xvfb on a display number it picks itself and exports DISPLAY; it stops when the script ends.
+# The optional argument is the screen's depth in bits per pixel (24 unless given).
 start_display() {
   command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
   command -v xdotool >/dev/null || fail "xdotool is missing (Debian package xdotool)"
   local numberFile
   numberFile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "1024x768x${1:-24}" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
   XVFB_PID=$!
   # Only the test's own shell cleans up, never a subshell that inherited the trap.
   trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; } || true' EXIT

@@ -1,10 +1,13 @@
 // MultiLineTextExtent: lines split at carriage returns, CR LF pairs, breaks at the ends, long texts.
 #include "controls/enhanced.h"
+#include "framework/Application.h"
 #include "framework/Utf8Scan.h"
+#include "platform/null/NullPlatform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +34,13 @@ public:
 
 struct TExtentTest : testing::Test {
     TRecordingGlyphs Glyphs;
+    TNullPlatform Platform;
+    std::unique_ptr<TApplication> App;  // canvases measure with the application's glyphs
     TBitmap Bitmap;
-    void SetUp() override { SetGlyphRenderer(&Glyphs); }
-    void TearDown() override { SetGlyphRenderer(nullptr); }
+    void SetUp() override {
+        Platform.SetGlyphs(&Glyphs);
+        App = std::make_unique<TApplication>(Platform, "smiralum");
+    }
     TSize Extent(std::string_view text) { return MultiLineTextExtent(Bitmap.Canvas(), text); }
 };
 

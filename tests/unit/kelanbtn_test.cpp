@@ -233,7 +233,7 @@ TEST_F(TButtonTest, ClickSetsTheFormsModalResultBeforeOnClick) {
     EXPECT_EQ(Form->Clicks, 2);
 }
 
-TEST_F(TButtonTest, DialogKeys) {
+TEST(TButtonKeys, DialogKeys) {
     struct Case {
         const char* What;
         bool Focused, Default, Cancel, Enabled;

@@ -65,12 +65,12 @@ constexpr TRect PanelOnWindow{207, 47, 207 + 215, 47 + 131};
 struct TQuoteTest : testing::Test {
     TChosenGlyphs Glyphs;
     TNullPlatform Platform;
+    // The application takes its renderer from the platform when it is made.
+    const bool GlyphsChosen = (Platform.SetGlyphs(&Glyphs), true);
     TApplication App{Platform, "/usr/bin/Smiralum"};
     TSmiraForm* Form = nullptr;
 
     void SetUp() override {
-        Platform.SetGlyphs(&Glyphs);
-        SetGlyphRenderer(&Glyphs);
         App.CreateForm(SmiraForm);
         App.CreateForm(Venovani);
         App.CreateForm(Usmevy);

@@ -219,3 +219,23 @@ TEST_F(TWindowSystemTest, ADoubleClickNeedsBothPressesOnTheSameControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// Window (form client) and control coordinates convert both ways through every level of parents, as
+// a dialog's controls inside panels need.
+TEST_F(TWindowSystemTest, CoordinatesConvertThroughEveryLevelOfParents) {
+    TLogForm* form;
+    App.CreateForm(form);
+    auto* panel = form->AddControl<TCustomControl>("Panel", 100, 10, 80, 60);
+    auto* inner = form->AddControl<TCustomControl>("Inner", 5, 6, 40, 30);
+    inner->SetParent(panel);
+    auto* box = form->AddControl<TPaintBox>("Deep", 7, 8, 10, 10);
+    box->SetParent(inner);
+    EXPECT_EQ(box->ClientToForm(TPoint{1, 2}), (TPoint{113, 26}));
+    EXPECT_EQ(box->FormToClient(TPoint{113, 26}), (TPoint{1, 2}));
+    EXPECT_EQ(box->ClientToForm(box->ClientRect()), (TRect{112, 24, 122, 34}));
+    EXPECT_EQ(form->ClientToForm(TPoint{3, 4}), (TPoint{3, 4}));
+}
+
+}  // namespace

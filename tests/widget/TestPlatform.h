@@ -7,6 +7,8 @@
 
 // Valid for the whole test run. Tests must destroy the windows they create before they end.
 TQtPlatform& TestPlatform();
+// A Liberation Sans renderer made by that platform, for tests of glyphs alone.
+IGlyphRenderer& TestGlyphs();
 
 // Runs the platform's own loop until done() holds; a safety limit turns a hung loop into a failure
 // instead of a hung suite. Returns whether done() held.

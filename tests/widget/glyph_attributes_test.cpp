@@ -21,7 +21,7 @@ std::vector<int> InkedRows(const TSurface& s) {
 }
 
 TEST(QtGlyphAttributes, ACellHeightIsTheWholeLineWithTheLargestCharacterHeightThatFits) {
-    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    IGlyphRenderer& glyphs = TestGlyphs();
     for (int em : {11, 13, 17, 24}) {
         for (bool bold : {false, true}) {
             SCOPED_TRACE(std::to_string(em) + (bold ? " bold" : ""));
@@ -44,7 +44,7 @@ TEST(QtGlyphAttributes, ACellHeightIsTheWholeLineWithTheLargestCharacterHeightTh
 }
 
 TEST(QtGlyphAttributes, UnderlineAndStrikeOutAreDrawnAcrossTheLineInsideItsCell) {
-    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    IGlyphRenderer& glyphs = TestGlyphs();
     TFontSpec font{"Arial CE", 17};
     const TTextMetrics m = glyphs.Metrics(font);
     const int top = 3;

@@ -10,6 +10,12 @@
 
 namespace {
 TQtPlatform* GPlatform = nullptr;
+std::shared_ptr<IGlyphRenderer> GGlyphs;
+}
+
+IGlyphRenderer& TestGlyphs() {
+    if (!GGlyphs) throw std::logic_error("The test glyphs exist only while the tests run");
+    return *GGlyphs;
 }
 
 TQtPlatform& TestPlatform() {
@@ -38,9 +44,11 @@ int main(int argc, char** argv) {
     // Before anything touches Qt; a display chosen on purpose (e.g. xvfb) is kept.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    TQtPlatform platform(argv[0]);
+    TQtPlatform platform({argv[0], ""});
     GPlatform = &platform;
+    GGlyphs = platform.CreateGlyphRenderer();
     const int result = RUN_ALL_TESTS();
+    GGlyphs.reset();
     GPlatform = nullptr;
     return result;
 }

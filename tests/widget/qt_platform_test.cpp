@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -126,7 +127,7 @@ double QtAdvance(const QString& text, int pixelHeight) {
 }
 
 TEST(QtGlyphs, EveryFaceNameMeasuresAsLiberationSans) {
-    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    IGlyphRenderer& glyphs = TestGlyphs();
     const int arialCe = glyphs.TextWidth({"Arial CE", 13}, CzechLine);
     // The system's matcher would answer these with other families; ours does not ask it.
     for (const char* name : {"ARIAL CE", "Arial", "arial ce", "Some Face Nobody Has", ""})
@@ -136,14 +137,14 @@ TEST(QtGlyphs, EveryFaceNameMeasuresAsLiberationSans) {
 }
 
 TEST(QtGlyphs, BoldRunIsWiderAndEmptyTextHasNoWidth) {
-    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    IGlyphRenderer& glyphs = TestGlyphs();
     EXPECT_GT(glyphs.TextWidth({"Arial CE", 13, true}, "Smiralum"), glyphs.TextWidth({"Arial CE", 13}, "Smiralum"));
     EXPECT_EQ(glyphs.TextWidth({"Arial CE", 13}, ""), 0);
 }
 
 // Where a line's ink lies in its cell tells whether measuring and drawing agree.
 TEST(QtGlyphs, DrawingUsesTheMeasuredLineHeight) {
-    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    IGlyphRenderer& glyphs = TestGlyphs();
     for (const TFontSpec& font : {TFontSpec{"Arial CE", 13}, TFontSpec{"Arial CE", 16, true}, TFontSpec{"Arial", 24}}) {
         SCOPED_TRACE(font.PixelHeight);
         const TTextMetrics m = glyphs.Metrics(font);
@@ -175,7 +176,7 @@ TEST(QtGlyphs, DrawingUsesTheMeasuredLineHeight) {
 // A view into the middle of a bigger surface, a clip that reaches outside it, and text that starts
 // left of it: only pixels inside both the view and the clip may change.
 TEST(QtGlyphs, DrawLineChangesOnlyPixelsInsideClipAndView) {
-    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    IGlyphRenderer& glyphs = TestGlyphs();
     TSurface parent(60, 30, clWhite);
     const int viewX = 5, viewY = 4;
     const TSurfaceView view{&parent.At(viewX, viewY), 40, 20, parent.Width()};
@@ -199,7 +200,7 @@ TEST(QtGlyphs, DrawLineChangesOnlyPixelsInsideClipAndView) {
 }
 
 TEST(QtGlyphs, WildInputIsRefusedOrHarmless) {
-    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    IGlyphRenderer& glyphs = TestGlyphs();
     TSurface s(30, 20, clWhite);
     const TSurface before = s;
     struct TCase {
@@ -219,24 +220,57 @@ TEST(QtGlyphs, WildInputIsRefusedOrHarmless) {
     EXPECT_THROW(glyphs.Metrics({"Arial", -13}), std::invalid_argument);
 }
 
-TEST(QtGlyphs, MissingFaceFilesGiveAClearError) {
-    const auto dir = std::filesystem::temp_directory_path() / ("smiralum_fonts_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto messageFor = [](const std::string& path) -> std::string {
-        try {
-            TQtGlyphRenderer renderer(path);
-        } catch (const std::runtime_error& e) {
-            return e.what();
-        }
-        return "no error";
+// Each broken set of face files is reported by the file that is at fault and by what is wrong with it.
+TEST(QtGlyphs, FaceFileFaultsNameTheFileAndTheCause) {
+    namespace fs = std::filesystem;
+    const fs::path system = fs::path(LiberationRegular).parent_path();
+    const fs::path dir = fs::temp_directory_path() / ("smiralum_fonts_" + std::to_string(getpid()));
+    const char* const faces[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+                                 "LiberationSans-BoldItalic.ttf"};
+    struct TCase {
+        const char* What;
+        std::function<void()> Break;  // spoils the fresh copy of the four faces
+        std::vector<std::string> Expected;  // parts of the message
     };
-    EXPECT_EQ(messageFor(dir.string()), "Liberation Sans is missing: install fonts-liberation2");
-    // Files that are there but are no fonts.
-    for (const char* name : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
-                             "LiberationSans-BoldItalic.ttf"})
-        std::ofstream(dir / name) << "not a font";
-    EXPECT_NE(messageFor(dir.string()).find("install fonts-liberation2"), std::string::npos);
-    std::filesystem::remove_all(dir);
+    const fs::path regular = dir / faces[0];
+    const std::vector<TCase> cases{
+        {"intact", [] {}, {}},
+        {"missing", [&] { fs::remove(regular); }, {"Liberation Sans is missing", regular.string(), "install fonts-liberation2"}},
+        {"truncated regular face",
+         [&] { fs::resize_file(regular, fs::file_size(regular) / 2); },
+         {"The font file " + regular.string() + " is damaged: it is cut off", "reinstall fonts-liberation2"}},
+        {"no font at all", [&] { std::ofstream(regular, std::ios::trunc) << std::string(4096, 'x'); },
+         {regular.string() + " is damaged: it is not a TrueType or OpenType font file"}},
+        {"bold face under the regular name",
+         [&] { fs::copy_file(dir / faces[1], regular, fs::copy_options::overwrite_existing); },
+         {regular.string() + " holds another face of Liberation Sans than its name says"}},
+        {"a directory in the way", [&] { fs::remove(regular); fs::create_directory(regular); },
+         {"The font file " + regular.string() + " cannot be read"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* face : faces) fs::copy_file(system / face, dir / face);
+        c.Break();
+        std::string message = "no error";
+        try {
+            TQtGlyphRenderer renderer(dir.string());
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        if (c.Expected.empty()) {
+            EXPECT_EQ(message, "no error");
+        }
+        for (const std::string& part : c.Expected) EXPECT_NE(message.find(part), std::string::npos) << message;
+        // Only the faulty file is named.
+        for (int i = 1; i < 4; ++i) EXPECT_EQ(message.find(faces[i]), std::string::npos) << message;
+    }
+    fs::remove_all(dir);
+    // Files the process may not read are a question of permissions, not of a missing package.
+    EXPECT_EQ(TQtGlyphRenderer::UnreadableFontMessage("/f/LiberationSans-Bold.ttf", EACCES),
+              "The font file /f/LiberationSans-Bold.ttf cannot be read: permission denied (every user needs read "
+              "access to it)");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,9 +283,9 @@ TEST(QtApplication, CommandLineNeverReachesQt) {
 }
 
 TEST(QtApplication, SecondPlatformIsRefused) {
-    EXPECT_THROW(TQtPlatform second("again"), std::runtime_error);
+    EXPECT_THROW(TQtPlatform second({"again", ""}), std::runtime_error);
     // The first one is untouched.
-    EXPECT_GT(TestPlatform().Glyphs().TextWidth({"Arial", 13}, "x"), 0);
+    EXPECT_GT(TestGlyphs().TextWidth({"Arial", 13}, "x"), 0);
 }
 
 // Offscreen there is nobody to close a message box: the error goes to standard error and the call returns.
@@ -470,6 +504,8 @@ TEST_F(QtWindow, KeysBecomeVirtualKeysAndTypedCharacters) {
         {Qt::Key_X, Qt::AltModifier, "", {"keydown 88 alt", "char U+0078 alt"}, "keyup 88 alt"},
         {Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, "", {"keydown 88 shift|alt", "char U+0058 alt"}, "keyup 88 shift|alt"},
         {Qt::Key_5, Qt::AltModifier, "", {"keydown 53 alt", "char U+0035 alt"}, "keyup 53 alt"},
+        {Qt::Key_Eacute, Qt::AltModifier, "", {"char U+00E9 alt"}, ""},
+        {Qt::Key_Minus, Qt::AltModifier, "", {"char U+002D alt"}, ""},
         {Qt::Key_7, none, "7", {"keydown 55 none", "char U+0037"}, "keyup 55 none"},
         {Qt::Key_F1, none, "", {"keydown 112 none"}, "keyup 112 none"},
         {Qt::Key_F12, none, "", {"keydown 123 none"}, "keyup 123 none"},

@@ -18,7 +18,7 @@ TEST(TextMetrics, TheLinksMeasureAsTheirStoredLayout) {
 }
 
 TEST(TextMetrics, AdvancesAndLineHeightFollowTheFontsHinting) {
-    IGlyphRenderer& glyphs = TestPlatform().Glyphs();
+    IGlyphRenderer& glyphs = TestGlyphs();
     const TFontSpec links{"Arial CE", 11};
     // Hinting narrows "O" and "m" at 11 pixels to 8 from a design width of 8.6 and 9.2 pixels.
     EXPECT_EQ(glyphs.TextWidth(links, "O"), 8);

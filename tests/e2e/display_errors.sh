@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Without a usable screen the program says plainly what is wrong and how to run it, and ends with 1
+# (never an abort with a core file).
+source "$(dirname "$0")/lib.bash"
+program=$1
+
+# A display number nothing listens on.
+for n in $(seq 90 199); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { free=$n; break; }
+done
+runtime=$(mktemp -d)
+
+# expect_failure WHAT EXPECTED-TEXT ENV...: runs the program with exactly that display environment.
+expect_failure() {
+  local what=$1 expected=$2 out code=0
+  shift 2
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" "$@" \
+        timeout 20 "$program" 2>&1) || code=$?
+  [ "$code" = 1 ] || fail "$what: exit code $code, not 1; said: $out"
+  [[ "$out" == *"$expected"* ]] || fail "$what: the message does not say $expected; said: $out"
+  [[ "$out" != *"einstall"* ]] || fail "$what: advises reinstalling; said: $out"
+}
+
+hint="To run it on a virtual display: xvfb-run -a $program"
+expect_failure "no display set" "DISPLAY and WAYLAND_DISPLAY are not set"
+expect_failure "no X server" "the X display \":$free\" (DISPLAY) does not answer.
+$hint" DISPLAY=":$free"
+expect_failure "unknown platform" "the window system \"bogus\" named by QT_QPA_PLATFORM cannot be started.
+$hint" QT_QPA_PLATFORM=bogus DISPLAY=":$free"
+expect_failure "no compositor" "the Wayland display \"smiralum-nowhere-0\" (WAYLAND_DISPLAY) does not answer" \
+  WAYLAND_DISPLAY=smiralum-nowhere-0
+# A platform that works but cannot load font files is named as the cause, not the fonts.
+expect_failure "platform without fonts" "Qt's \"minimal\" platform cannot load fonts from files" QT_QPA_PLATFORM=minimal
+
+# A screen of 256 colours would show black windows.
+start_display 8
+expect_failure "8-bit screen" "The screen has 8 bits per pixel; the program needs at least 15" DISPLAY="$DISPLAY"
+rm -rf "$runtime"
+echo "display errors: plain messages and exit code 1"
