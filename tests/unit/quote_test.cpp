@@ -108,9 +108,16 @@ TEST_F(TQuoteTest, EachTickGrowsByOnePointTwoAndDrawsTheNearestWholeSize) {
     Start();
     ASSERT_EQ(Form->QuoteText(), Quotes[0]);
     ASSERT_EQ(Form->FontSize(), 3.0f);
+    auto* peer = static_cast<TNullWindowPeer*>(Form->Peer());
     for (int k = 0; k < 16; ++k) {
         Glyphs.Drawn.clear();
-        Tick();
+        const int presents = peer->PresentCount;
+        Form->Timer1Timer(nullptr);  // the tick itself, with no repaint flushed after it
+        // Once the smile has run its six frames, a step is one copy put straight on screen.
+        if (k >= 6) {
+            EXPECT_EQ(peer->PresentCount, presents + 1) << "tick " << k + 1;
+        }
+        EXPECT_TRUE(peer->Pending.IsEmpty()) << "a step invalidates nothing";
         ASSERT_TRUE(Form->Growing()) << "tick " << k + 1;
         ASSERT_TRUE(Platform.Errors().empty()) << Platform.Errors().front();
         EXPECT_NEAR(Form->FontSize(), Tried[k], Tried[k] * 1e-5) << "tick " << k + 1;
@@ -121,6 +128,15 @@ TEST_F(TQuoteTest, EachTickGrowsByOnePointTwoAndDrawsTheNearestWholeSize) {
         EXPECT_EQ(pixelHeight, -Form->QuoteBitmap().Canvas().Font().Height());
         EXPECT_EQ(Glyphs.Drawn.size(), 2 * Lines(Quotes[0]).size());
     }
+}
+
+TEST_F(TQuoteTest, BeforeTheFirstAphorismThePanelIsPlainSilverAtSizeFour) {
+    TBitmap& panel = Form->QuoteBitmap();
+    EXPECT_EQ(panel.Canvas().Font().Size(), 4);
+    Form->FormPaint(nullptr);
+    EXPECT_TRUE(Glyphs.Drawn.empty());
+    for (int y = 0; y < panel.Height(); ++y)
+        for (int x = 0; x < panel.Width(); ++x) ASSERT_EQ(ColorOf(panel.Surface()->At(x, y)), clSilver) << x << "," << y;
 }
 
 TEST_F(TQuoteTest, WholeSizesRoundHalfToEven) {
