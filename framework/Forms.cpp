@@ -364,7 +364,9 @@ void TCustomForm::PeerPlaced(TPoint framePos, const TRect& frameMargins) {
 
 void TCustomForm::PeerDestroyed() {
     CancelMouseMode();
-    // The dead window goes now; showing the form again makes a new one.
+    // The dead window goes now, its native children first (they must not outlive it); showing the
+    // form again makes a new one with new children.
+    DestroyNativeWindows();
     FPeer.reset();
     Guarded([this] { Close(); });
     // A form that stays (a modal one until its loop ends) is no longer on screen.

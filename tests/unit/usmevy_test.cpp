@@ -252,4 +252,25 @@ TEST_F(TUsmevyTest, TabGoesBetweenTheButtonAndTheMemoWhoseViewLastsAcrossOpening
     EXPECT_EQ(Dialog->ShowModal(), mrCancel);
 }
 
+// The native view goes with the window it lives in: a window made anew after another program
+// destroyed the old one gets a view of its own, with the jokes and the focus where the form has it.
+TEST_F(TUsmevyTest, AfterItsWindowIsDestroyedFromOutsideTheDialogReopensWithTheJokes) {
+    Platform.Post([&] {
+        Dialog->Input().PeerKeyDown(VK_TAB, 0);  // the focus into the memo
+        Dialog->Input().PeerDestroyed();
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+    Platform.Post([&] {
+        const auto& children = static_cast<TNullWindowPeer*>(Dialog->Peer())->Children();
+        ASSERT_EQ(children.size(), 1u);
+        const TNullTextView* view = children.front();
+        EXPECT_TRUE(view->Visible);
+        EXPECT_EQ(view->Lines, Dialog->Memo1->Lines());
+        EXPECT_EQ(Dialog->ActiveControl(), Dialog->Memo1);
+        EXPECT_TRUE(view->Focused());
+    });
+    Platform.Post([&] { Dialog->Input().PeerCloseRequest(); });
+    EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+}
+
 }  // namespace
