@@ -7,10 +7,12 @@
 #include "forms/Smira1Quotes.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
+#include "framework/Memo.h"
 #include "platform/null/NullPlatform.h"
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -80,6 +82,18 @@ private:
     // those for its very end.
     TPoint KeepProgramAlive(TCustomForm* form, TMouseButton button, TPoint p) const;
 
+    // Input as the toolkit hands it out: to the form's window, or to a native child (the memo's text
+    // view) where the pointer or the keyboard focus is in the child.
+    TNullTextView* ChildAt(TCustomForm* f, TPoint p) const;
+    TNullTextView* FocusedChild(TCustomForm* f) const;
+    void MouseDown(TCustomForm* f, TMouseButton b, TShiftState shift, TPoint p, bool doubleClick);
+    void MouseMove(TCustomForm* f, TShiftState shift, TPoint p);
+    void MouseUp(TCustomForm* f, TMouseButton b, TPoint p);
+    void KeyDown(TCustomForm* f, std::uint16_t vk, TShiftState shift);
+    void KeyUp(TCustomForm* f, std::uint16_t vk, TShiftState shift);
+    void Char(TCustomForm* f, char32_t ch, bool alt);
+    void CheckMemo();
+
     void Queue(TCustomForm* target, std::string kind, std::string detail, std::function<void()> deliver);
     void QueueClick(TCustomForm* f, TMouseButton b, TPoint p);
     void QueueDoubleClick(TCustomForm* f, TPoint p);
@@ -112,6 +126,10 @@ private:
         bool WasVisible = false;
     };
     std::vector<TDialogWatch> FDialogs;
+    // Mouse buttons held since a press that went to the form's window or to a child view: the
+    // toolkit sends the rest of the gesture where the press went.
+    std::map<TCustomForm*, TShiftState> FFormGrab;
+    std::map<TCustomForm*, TShiftState> FChildGrab;
 };
 
 TStorm::TStorm(const TStormPlan& plan) : FPlan(plan), FRandom(plan.Seed) {
@@ -234,8 +252,13 @@ void TStorm::NoteTransitions() {
         const bool visible = d.Form->Visible();
         if (visible == d.WasVisible) continue;
         d.WasVisible = visible;
-        if (visible) ++FResult.Openings[d.Name];
-        else ++FResult.Closings[d.Name][FLastKind];
+        if (visible) {
+            ++FResult.Openings[d.Name];
+        } else {
+            ++FResult.Closings[d.Name][FLastKind];
+            FFormGrab.erase(d.Form);
+            FChildGrab.erase(d.Form);
+        }
     }
 }
 
@@ -284,10 +307,84 @@ void TStorm::Check() {
             "the dog at " + std::to_string(dog) + " in a dialog at most " + std::to_string(FWidestJokes) + " wide");
     require(Usmevy->Timer1->Enabled() == Usmevy->Visible(), "the dog's timer runs while the dialog is closed, or stands while it is open");
 
+    CheckMemo();
+
     TCustomForm* front = Front();
     auto* mainPeer = static_cast<TNullWindowPeer*>(main.Peer());
     require(mainPeer && mainPeer->InputEnabled == (front == &main), "the portrait window takes input behind a dialog, or none without one");
     require(FApp.ActiveForm() == front, "the active window is not the one in front");
+}
+
+// ---- Delivering input ------------------------------------------------------------------------------
+
+TNullTextView* TStorm::ChildAt(TCustomForm* f, TPoint p) const {
+    auto* peer = static_cast<TNullWindowPeer*>(f->Peer());
+    for (TNullTextView* child : peer->Children())
+        if (child->Visible && child->Bounds.Contains(p.X, p.Y)) return child;
+    return nullptr;
+}
+
+TNullTextView* TStorm::FocusedChild(TCustomForm* f) const { return static_cast<TNullWindowPeer*>(f->Peer())->FocusedChild; }
+
+void TStorm::MouseDown(TCustomForm* f, TMouseButton b, TShiftState shift, TPoint p, bool doubleClick) {
+    TShiftState& form = FFormGrab[f];
+    TShiftState& child = FChildGrab[f];
+    if (!form && (child || ChildAt(f, p))) {
+        // The view selects and scrolls by itself; what the framework hears of it is the focus.
+        if (!child)
+            if (TNullTextView* view = ChildAt(f, p)) view->ClickInto();
+        child |= ButtonFlag(b);
+        return;
+    }
+    form |= ButtonFlag(b);
+    f->Input().PeerMouseDown(b, shift, p, doubleClick);
+}
+
+void TStorm::MouseMove(TCustomForm* f, TShiftState shift, TPoint p) {
+    if (FChildGrab[f] || (!FFormGrab[f] && ChildAt(f, p))) return;  // a selection dragged, or a hover, in the view
+    f->Input().PeerMouseMove(shift, p);
+}
+
+void TStorm::MouseUp(TCustomForm* f, TMouseButton b, TPoint p) {
+    TShiftState& form = FFormGrab[f];
+    TShiftState& child = FChildGrab[f];
+    if (child & ButtonFlag(b)) {
+        child &= ~ButtonFlag(b);
+        return;
+    }
+    const bool formHeld = form != 0;
+    form &= ~ButtonFlag(b);
+    if (formHeld || !ChildAt(f, p)) f->Input().PeerMouseUp(b, 0, p);
+}
+
+void TStorm::KeyDown(TCustomForm* f, std::uint16_t vk, TShiftState shift) {
+    if (TNullTextView* view = FocusedChild(f)) view->PressKey(vk, shift);
+    else f->Input().PeerKeyDown(vk, shift);
+}
+
+void TStorm::KeyUp(TCustomForm* f, std::uint16_t vk, TShiftState shift) {
+    if (!FocusedChild(f)) f->Input().PeerKeyUp(vk, shift);
+}
+
+void TStorm::Char(TCustomForm* f, char32_t ch, bool alt) {
+    if (!FocusedChild(f)) f->Input().PeerChar(ch, alt);
+}
+
+void TStorm::CheckMemo() {
+    if (!Usmevy->Visible() || !Usmevy->Peer()) return;
+    const TMemo& memo = *Usmevy->Memo1;
+    const auto& children = static_cast<TNullWindowPeer*>(Usmevy->Peer())->Children();
+    if (children.size() != 1) throw TBroken("the jokes dialog has " + std::to_string(children.size()) + " native children");
+    const TNullTextView& view = *children.front();
+    if (!view.Visible || !view.Enabled || !view.ReadOnly || view.Bounds != memo.BoundsRect())
+        throw TBroken("the memo's view is hidden, disabled, writable or misplaced");
+    if (view.Lines != memo.Lines() || view.Lines.empty()) throw TBroken("the memo's view shows other lines than the memo");
+    // The view keeps its scroll position and selection across openings: the text goes over once.
+    if (view.LineHandovers != 1)
+        throw TBroken("the jokes were handed to the memo's view " + std::to_string(view.LineHandovers) + " times");
+    if (Usmevy->Active() && (Usmevy->ActiveControl() == &memo) != view.Focused())
+        throw TBroken(std::string("the memo's view ") + (view.Focused() ? "has" : "lacks") + " the keyboard focus while the form's " +
+                      (Usmevy->ActiveControl() ? Usmevy->ActiveControl()->Name() : std::string("nothing")) + " is active");
 }
 
 // ---- Making events ---------------------------------------------------------------------------------
@@ -328,19 +425,19 @@ TPoint TStorm::KeepProgramAlive(TCustomForm* form, TMouseButton button, TPoint p
 void TStorm::QueueClick(TCustomForm* f, TMouseButton b, TPoint p) {
     const TShiftState held = ButtonFlag(b);
     Queue(f, "mouse down", std::string(ButtonName(b)) + " down at " + PointText(p),
-          [f, b, held, p] { f->Input().PeerMouseDown(b, held, p, false); });
+          [this, f, b, held, p] { MouseDown(f, b, held, p, false); });
     const TPoint up = KeepProgramAlive(f, b, p);
     Queue(f, "mouse up", std::string(ButtonName(b)) + " up at " + PointText(up),
-          [f, b, up] { f->Input().PeerMouseUp(b, 0, up); });
+          [this, f, b, up] { MouseUp(f, b, up); });
 }
 
 void TStorm::QueueDoubleClick(TCustomForm* f, TPoint p) {
     QueueClick(f, TMouseButton::mbLeft, p);
     Queue(f, "double click", "left double-click down at " + PointText(p),
-          [f, p] { f->Input().PeerMouseDown(TMouseButton::mbLeft, ssLeft | ssDouble, p, true); });
+          [this, f, p] { MouseDown(f, TMouseButton::mbLeft, ssLeft | ssDouble, p, true); });
     const TPoint up = KeepProgramAlive(f, TMouseButton::mbLeft, p);
     Queue(f, "mouse up", "left up at " + PointText(up),
-          [f, up] { f->Input().PeerMouseUp(TMouseButton::mbLeft, 0, up); });
+          [this, f, up] { MouseUp(f, TMouseButton::mbLeft, up); });
 }
 
 void TStorm::QueueDrag(TCustomForm* f) {
@@ -348,12 +445,12 @@ void TStorm::QueueDrag(TCustomForm* f) {
     const TShiftState held = ButtonFlag(b);
     TPoint p = PointOn(f);
     Queue(f, "mouse down", std::string(ButtonName(b)) + " drag from " + PointText(p),
-          [f, b, held, p] { f->Input().PeerMouseDown(b, held, p, false); });
+          [this, f, b, held, p] { MouseDown(f, b, held, p, false); });
     const int moves = Between(1, 8);
     for (int i = 0; i < moves; ++i) {
         p = {p.X + Between(-40, 40), p.Y + Between(-40, 40)};
         Queue(f, "mouse move", "move holding " + std::string(ButtonName(b)) + " to " + PointText(p),
-              [f, held, p] { f->Input().PeerMouseMove(held, p); });
+              [this, f, held, p] { MouseMove(f, held, p); });
         if (Chance(0.2)) QueueTick();
     }
     const int end = Between(0, 9);
@@ -361,14 +458,14 @@ void TStorm::QueueDrag(TCustomForm* f) {
     if (end == 8) p = {f->ClientWidth() + 50, -20};
     const TPoint up = KeepProgramAlive(f, b, p);
     Queue(f, "mouse up", std::string(ButtonName(b)) + " up at " + PointText(up),
-          [f, b, up] { f->Input().PeerMouseUp(b, 0, up); });
+          [this, f, b, up] { MouseUp(f, b, up); });
 }
 
 void TStorm::QueueHover(TCustomForm* f) {
     const int moves = Between(1, 4);
     for (int i = 0; i < moves; ++i) {
         const TPoint p = PointOn(f);
-        Queue(f, "mouse move", "move to " + PointText(p), [f, p] { f->Input().PeerMouseMove(0, p); });
+        Queue(f, "mouse move", "move to " + PointText(p), [this, f, p] { MouseMove(f, 0, p); });
     }
 }
 
@@ -394,12 +491,12 @@ void TStorm::QueueKey(TCustomForm* f) {
     const std::string kind = key.Vk == VK_RETURN || key.Vk == VK_ESCAPE || key.Vk == VK_TAB ? std::string("key ") + key.Name : "key";
     const std::string name = std::string(key.Name) + (shift ? " with modifiers " + std::to_string(shift) : "");
     const std::uint16_t vk = key.Vk;
-    Queue(f, kind, name + " down", [f, vk, shift] { f->Input().PeerKeyDown(vk, shift); });
+    Queue(f, kind, name + " down", [this, f, vk, shift] { KeyDown(f, vk, shift); });
     if (key.Char && !(shift & (ssCtrl | ssAlt)) && Chance(0.7)) {
         const char32_t ch = (shift & ssShift) && key.Char >= U'a' && key.Char <= U'z' ? key.Char - 32 : key.Char;
-        Queue(f, "char", "typed " + std::to_string(static_cast<std::uint32_t>(ch)), [f, ch] { f->Input().PeerChar(ch, false); });
+        Queue(f, "char", "typed " + std::to_string(static_cast<std::uint32_t>(ch)), [this, f, ch] { Char(f, ch, false); });
     }
-    if (Chance(0.9)) Queue(f, "key up", name + " up", [f, vk, shift] { f->Input().PeerKeyUp(vk, shift); });
+    if (Chance(0.9)) Queue(f, "key up", name + " up", [this, f, vk, shift] { KeyUp(f, vk, shift); });
 }
 
 void TStorm::QueueAccelerator(TCustomForm* f) {
@@ -407,10 +504,10 @@ void TStorm::QueueAccelerator(TCustomForm* f) {
     static const std::u32string letters = U"bBuUdDvVeEoOsSpPxXqQěĚú";
     const char32_t ch = letters[static_cast<std::size_t>(Between(0, static_cast<int>(letters.size()) - 1))];
     const std::uint16_t vk = ch < 128 ? static_cast<std::uint16_t>(ch >= U'a' ? ch - 32 : ch) : 0xBA;
-    Queue(f, "key", "Alt+" + std::to_string(vk) + " down", [f, vk] { f->Input().PeerKeyDown(vk, ssAlt); });
+    Queue(f, "key", "Alt+" + std::to_string(vk) + " down", [this, f, vk] { KeyDown(f, vk, ssAlt); });
     Queue(f, "accelerator", "Alt+" + std::to_string(static_cast<std::uint32_t>(ch)),
-          [f, ch] { f->Input().PeerChar(ch, true); });
-    Queue(f, "key up", "Alt+" + std::to_string(vk) + " up", [f, vk] { f->Input().PeerKeyUp(vk, ssAlt); });
+          [this, f, ch] { Char(f, ch, true); });
+    Queue(f, "key up", "Alt+" + std::to_string(vk) + " up", [this, f, vk] { KeyUp(f, vk, ssAlt); });
 }
 
 void TStorm::QueueChar(TCustomForm* f) {
@@ -418,7 +515,7 @@ void TStorm::QueueChar(TCustomForm* f) {
     const char32_t ch = chars[static_cast<std::size_t>(Between(0, static_cast<int>(chars.size()) - 1))];
     const bool alt = Chance(0.1);
     Queue(f, alt ? "accelerator" : "char", "char " + std::to_string(static_cast<std::uint32_t>(ch)) + (alt ? " with Alt" : ""),
-          [f, ch, alt] { f->Input().PeerChar(ch, alt); });
+          [this, f, ch, alt] { Char(f, ch, alt); });
 }
 
 void TStorm::QueueWindowSystem(TCustomForm* f) {
