@@ -29,18 +29,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int limitMs = 3000) {
-    bool timedOut = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; });
-    guard.start(limitMs);
-    TestPlatform().RunLoop([&] { return !done() && !timedOut; });
-    return done();
-}
-
-void Settle(int ms = 30) { RunUntil([] { return false; }, ms); }
-
 // Long enough to scroll both ways: 120 numbered lines, every tenth one far wider than the view.
 std::vector<std::string> SampleLines() {
     std::vector<std::string> lines;
@@ -92,7 +80,11 @@ struct TMemoViewTest : testing::Test {
         ASSERT_TRUE(RunUntil([&] { return View->isVisible() && QApplication::focusWidget() != nullptr; }));
         Original = View->toPlainText();
     }
-    void TearDown() override { Settle(5); }
+    void TearDown() override {
+        // What the test left queued (deferred deletes of closed views) runs before the next one.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 
     // Keys go to the window, as the window system delivers them, so they reach the focused widget.
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
@@ -216,11 +208,10 @@ TEST_F(TMemoViewTest, ScrollPositionAndSelectionLastAcrossHidingAndShowing) {
     ASSERT_FALSE(selected.isEmpty());
 
     Dialog->Hide();
-    Settle();
+    ASSERT_TRUE(RunUntil([&] { return !View->isVisible(); }));
     Dialog->Show();
     ASSERT_TRUE(RunUntil([&] { return View->isVisible(); }));
-    Settle();
-    EXPECT_EQ(View->verticalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(RunUntil([&] { return View->verticalScrollBar()->value() == scrolled; }));
     EXPECT_EQ(View->textCursor().selectedText(), selected);
     EXPECT_EQ(View->toPlainText(), Original);
 }
