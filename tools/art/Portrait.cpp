@@ -98,7 +98,7 @@ struct THead {
         const float bulge = 6.0f * L * std::exp(-std::pow((v - 0.36f) / 0.3f, 2.0f));
         // Below the cheekbones a squarer curve keeps the jaw full and rounds the chin off instead of
         // letting it come to a point.
-        const float round = v > 0 ? std::pow(1 - std::pow(v, 2.4f), 0.45f) : std::sqrt(1 - v * v);
+        const float round = v > 0 ? std::pow(1 - std::pow(v, 3.0f), 0.4f) : std::sqrt(1 - v * v);
         return HalfW * (1 + 0.11f * L) * round * (1 - 0.05f * v) + bulge * std::sqrt(1 - v * v);
     }
     // The line between the lips at x (relative to the mouth's centre), and the edges of the opening.
@@ -172,14 +172,16 @@ void PaintNeckAndChest(TCanvas& c, const THead& h) {
         float s = Mix(0.64f - 0.25f * u - 0.22f * u * u * u * u, 0.7f - 0.22f * u - 0.18f * u * u, spread);
         // The jaw's shadow on the neck, lighter on the lit side.
         // The head's shadow on the neck: darkest right under the chin, soft below, lighter on the lit side.
-        const float shadow = Smoothstep(h.ChinY() + 19 + 0.2f * dx, h.ChinY() - 1, y);
+        const float shadow = Smoothstep(h.ChinY() + 19 + 0.12f * dx, h.ChinY() - 1, y);
         s -= 0.46f * std::pow(shadow, 1.4f) * (1 - 0.3f * Smoothstep(0, 1, -dx / neckW));
         // The hollow at the base of the throat and the collarbones running out from it.
         s -= 0.05f * Gauss(dx, y - (base - 3), 3.5f, 3.5f);
         const float side = dx < 0 ? -1.0f : 1.0f;
         const float bone = SegmentDistance(x, y, cx + side * 4, base - 2, cx + side * 30, base - 8);
         s += 0.045f * std::exp(-bone * bone / 5.0f) - 0.03f * std::exp(-std::pow(bone - 2.5f, 2.0f) / 2.0f) * (y > base - 6 ? 1.0f : 0.0f);
-        col = SkinRamp(Mix(s, ValuePlanes(s, 9), 0.6f));
+        // The bodice's edge stands off the skin a little and shades it just above the neckline.
+        s -= 0.08f * Smoothstep(NecklineY(dx) - 5, NecklineY(dx), y);
+        col = SkinRamp(Mix(s, ValuePlanes(s, 9), 0.3f));
         return a;
     });
 }
@@ -207,7 +209,9 @@ void PaintDress(TCanvas& c) {
                         SoftInside(kTorsoHalfWidth - std::fabs(dx), 1.0f);
         if (a <= 0) return 0.0f;
         // A dark green bodice; light catches the sitter's right side and the fold ridges facing it.
-        const float light = Smoothstep(90, -40, dx) * 0.6f + 0.25f * Smoothstep(260, 200, y);
+        // The bust rounds forward under the bodice and takes the light on its upper, window side.
+        const float bust = 0.3f * Gauss(dx + 20, y - 214, 17, 13) + 0.12f * Gauss(dx - 20, y - 216, 15, 12);
+        const float light = Smoothstep(90, -40, dx) * 0.6f + 0.25f * Smoothstep(260, 200, y) + bust;
         const float e = 0.6f;
         const float fx = (DressFolds(x + e, y) - DressFolds(x - e, y)) / (2 * e);
         const float fy = (DressFolds(x, y + e) - DressFolds(x, y - e)) / (2 * e);
@@ -266,9 +270,9 @@ float LimbDistance(const TLimb& l, float x, float y, float* along, float* across
 void PaintLap(TCanvas& c) {
     c.Paint(0, 200, kPortraitWidth, kLedgeTop + 1, TRegion::Dress, false, [](float x, float y, TRgb& col) {
         const float dx = x - 90;
-        const float sink = Smoothstep(225, kLedgeTop, y + 0.004f * dx * dx) * (0.6f + 0.4f * Fbm(x * 0.05f, y * 0.05f, 3, 31));
-        col = col * 0.45f;
-        return 0.85f * sink;
+        const float sink = Smoothstep(222, kLedgeTop - 8, y + 0.004f * dx * dx) * (0.6f + 0.4f * Fbm(x * 0.05f, y * 0.05f, 3, 31));
+        col = col * 0.4f;
+        return 0.9f * sink;
     });
     // Each arm shades the bodice beside it, most on the side away from the window.
     c.Paint(0, 170, kPortraitWidth, kLedgeTop + 1, TRegion::Dress, false, [](float x, float y, TRgb& col) {
@@ -393,7 +397,7 @@ float HandHeight(const THand& hand, float x, float y, float* cover) {
         const float r = Mix(b.Ra, b.Rb, t) * (1 + 0.04f * joint);
         cov = std::max(cov, Smoothstep(r + 0.8f, r - 0.6f, d));
         // The wrist is a broad, low form that flows into the back of the hand without a ridge.
-        const float rise = b.Ra < 4 ? 6.0f + 0.9f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.25f * joint
+        const float rise = b.Ra < 4 ? 6.3f + 0.6f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.2f * joint
                                     : 3.4f + 0.7f * std::sqrt(std::max(0.0f, r * r - d * d));
         if (d < r) best = SmoothMax(best, rise, 1.2f);
     }
@@ -421,7 +425,7 @@ void PaintHand(TCanvas& c, const THand& hand, float x0, float y0, float x1, floa
         const float cavity = Clamp01((around / 8 - z) / 3.0f);
         // The top planes catch the window light; the sides turn away into a warm half-shadow, and the
         // undersides pick up light thrown back from the warm sleeves and the lap.
-        const float lit = Clamp01(-0.1f + 0.95f * s - 0.12f * cavity);
+        const float lit = Clamp01(-0.12f + 0.9f * s - 0.12f * cavity);
         TRgb skin = SkinRamp(Mix(lit, ValuePlanes(lit, 6), 0.15f));
         skin = skin + Rgb(14, 4, 0) * (4 * lit * (1 - lit));
         const TVec3 n = Normalize({-hx, -hy, 1.0f});
@@ -552,14 +556,22 @@ TRgb HairColour(const THead& h, float x, float y) {
     col = col * (1 - 0.45f * Smoothstep(118, 154, y));
     // A broad sheen on the crown towards the light, broken by the strands.
     const float sheen = std::pow(std::max(0.0f, Dot(n, kHalf)), 7.0f) * Smoothstep(0.3f, 0.9f, fine * 0.5f + lock * 0.6f);
-    col = col + Rgb(96, 74, 48) * (0.75f * sheen);
-    // The parting: a thin line of scalp light running back from the hairline, shaded by the hair on
-    // either side.
+    return col + Rgb(96, 74, 48) * (0.75f * sheen);
+}
+
+// The parting: a thin line of scalp light running back from the hairline, shaded by the hair on either
+// side. It is drawn over the brushwork, whose strokes run across the crown and would smear it.
+void PaintParting(TCanvas& c, const THead& h) {
     const float px = PartingX(h);
-    const float parting = Gauss(x - px - 0.06f * (y - 50), 0, 0.55f, 1) * Smoothstep(37, 41, y) * Smoothstep(54, 47, y);
-    const float beside = Gauss(x - px - 0.06f * (y - 50), 0, 2.2f, 1) * Smoothstep(37, 41, y) * Smoothstep(56, 47, y);
-    col = col * (1 - 0.3f * beside);
-    return Mix(col, Rgb(166, 124, 92), 0.65f * parting);
+    c.Paint(px - 6, 34, px + 6, 58, TRegion::Hair, false, [&](float x, float y, TRgb& col) {
+        const float across = x - px - 0.08f * (y - 50);
+        // It runs back over the crown and out of sight, narrowing as it goes.
+        const float along = Smoothstep(38, 47, y) * Smoothstep(55, 49, y);
+        const float line = Gauss(across, 0, Mix(0.4f, 0.75f, Smoothstep(40, 52, y)), 1) * along;
+        const float beside = Gauss(across, 0, 2.4f, 1) * along;
+        col = Mix(col * (1 - 0.35f * beside), Rgb(172, 130, 98), 0.7f * line);
+        return beside;
+    });
 }
 
 void PaintHairBack(TCanvas& c, const THead& h) {
@@ -584,7 +596,10 @@ void PaintHairFront(TCanvas& c, const THead& h) {
                                1.0f * Gauss(dx + 12, 0, 3, 1) + 2.4f * (ValueNoise(x * 0.7f, 3, 92) - 0.5f);
         // Below the jaw the hair is gathered behind the neck and never in front of it.
         const float inner = std::max(h.HalfWidthAt(y) - 3.0f, y > 120 ? 19.0f : 0.0f) + 1.2f * (ValueNoise(y * 0.5f, dx < 0 ? 3.0f : 9.0f, 95) - 0.5f);
-        const float overForehead = SoftInside(hairline - y, 2.0f);
+        // Over the forehead the hair thins out into single strands before the skin shows, so the
+        // hairline is a soft band rather than an edge.
+        const float wisps = 0.35f + 0.65f * ValueNoise(x * 1.1f, y * 0.25f, 96);
+        const float overForehead = SoftInside(hairline - y, 1.2f) + 0.6f * wisps * SoftInside(hairline + 2.5f - y, 1.5f) * (1 - SoftInside(hairline - y, 1.2f));
         const float overSide = SoftInside(adx - inner, 1.8f) * Smoothstep(46, 56, y);
         const float a = mass * std::max(overForehead, overSide);
         if (a <= 0) return 0.0f;
@@ -607,7 +622,7 @@ float FaceHeight(const THead& h, float x, float y) {
     z -= 3.2f * Gauss(adx - h.EyeDx, y - (h.EyeY - 0.5f), 7.5f, 5.5f);
     z += 1.3f * Gauss(adx - 15, y - (81 - h.BrowRaise), 9, 3);
     // The nose: a ridge growing from the brow to a rounded tip, with wings that spread in a laugh.
-    z += 3.8f * Smoothstep(84, 112, y) * Smoothstep(118, 111, y) * Gauss(dx, 0, 3.6f, 1);
+    z += 2.8f * Smoothstep(84, 112, y) * Smoothstep(118, 111, y) * Gauss(dx, 0, 4.8f, 1);
     z += 3.6f * Gauss(dx, y - 111, 3.6f, 3.4f);
     z += 2.1f * Gauss(adx - (6.3f + 1.6f * L), y - 113.5f, 2.8f, 2.4f);
     // Cheeks round and rise as she laughs.
@@ -650,7 +665,7 @@ void PaintFace(TCanvas& c, const THead& h) {
         // The half of the face away from the window turns into a glazed half-tone, and under the jaw the
         // form turns down towards the neck's shadow, so the jaw has no drawn edge.
         s -= 0.14f * Smoothstep(-0.1f, 0.9f, dx / hw);
-        s -= 0.14f * Smoothstep(0.72f, 1.0f, h.V(y)) * (1 - 0.5f * Gauss(dx, 0, 8, 1));
+        s -= 0.12f * Smoothstep(0.75f, 1.0f, h.V(y)) * (1 - 0.6f * Gauss(dx, 0, 15, 1));
         s = Mix(s, ValuePlanes(s, 9), 0.2f);
         TRgb skin = SkinRamp(s);
         // Blood under the skin warms the half-tones; cheeks and nose tip are rosier.
@@ -1131,6 +1146,7 @@ TCanvas PaintPortraitFine(const TPose& pose) {
     PaintHands(c);
     PaintHead(c, head, pose.Moustache);
     Brushwork(c, head);
+    PaintParting(c, head);
     AgeTheSurface(c);
     return c;
 }
