@@ -135,7 +135,10 @@ TEST_F(TGoldenTest, DedicationDialogAsItOpens) {
 
 TEST_F(TGoldenTest, JokesDialogWithTheDogHalfwayAcross) {
     Usmevy->Show();
-    // No event loop runs here, so neither timer fires by itself: the moment is set by hand.
+    // The moment is set by hand. Taking the window's picture runs the event loop, which on a slow
+    // machine could fire the dog's timers between the steps: both are stopped first.
+    Usmevy->Timer1->SetEnabled(false);
+    Usmevy->AnimatedBitmap1->SetInterval(0);
     for (int i = 0; i < 20; ++i) Usmevy->Timer1Timer(nullptr);
     ASSERT_EQ(Usmevy->AnimatedBitmap1->Left(), 192);
     Usmevy->AnimatedBitmap1->SetActivePicture(2);
