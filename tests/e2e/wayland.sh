@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program on Wayland, under a headless weston: its window is mapped and drawn, it repaints
-# at the start-up laugh and at two timer triggers, and it says nothing on its error output meanwhile.
+# at start-up and at two timer triggers, and it says nothing on its error output meanwhile.
 source "$(dirname "$0")/lib.bash"
 program=$1
 
@@ -11,7 +11,7 @@ compgen -G "/usr/lib/*/libweston-*/headless-backend.so" >/dev/null || skip "west
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
   skip "Qt's Wayland plugin is missing (Debian package qt6-wayland)"
 
-# The compositor's socket lives in a private runtime directory (mktemp makes it 0700, as Wayland asks).
+# The compositor's socket lives in a private runtime directory, 0700 as Wayland asks.
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
@@ -37,7 +37,9 @@ QT_QPA_PLATFORM=wayland QT_LOGGING_RULES='*.debug=false' WAYLAND_DEBUG=client "$
 pid=$!
 protocolLine='^\[ *[0-9]+\.[0-9]+\] '
 
-alive() { kill -0 $pid 2>/dev/null || { cat "$err" >&2; fail "the program ended early"; }; }
+# What the program itself said, without the protocol log.
+own_lines() { grep -vE "$protocolLine" "$err" || true; }
+alive() { kill -0 $pid 2>/dev/null || { own_lines >&2; fail "the program ended early"; }; }
 
 # Prints the start time (ms) of each run of buffer commits, a run ending at a 2 s pause.
 repaint_runs() {
@@ -101,8 +103,8 @@ ink=$(silver "$last")
 
 # Nothing but the protocol log may be on the error output: Qt's warnings carry only their category,
 # so every other line counts, not just those saying "warning".
-if grep -vE "$protocolLine" "$err" | grep -q .; then
-  grep -vE "$protocolLine" "$err" >&2
+if [ -n "$(own_lines)" ]; then
+  own_lines >&2
   fail "the program wrote the lines above on its error output"
 fi
 grep -qE "$protocolLine *wl_display@1\.error\(" "$err" && fail "the compositor reported a protocol error"
@@ -110,7 +112,7 @@ grep -qE "$protocolLine *wl_display@1\.error\(" "$err" && fail "the compositor r
 # No handler for SIGTERM: the default action ends it, anything else (an abort, a crash) is a fault.
 kill -TERM $pid
 wait_exit $pid
-[ "$EXIT_CODE" -eq 143 ] || [ "$EXIT_CODE" -eq 0 ] || { cat "$err" >&2; fail "exit code $EXIT_CODE after SIGTERM"; }
+[ "$EXIT_CODE" -eq 143 ] || [ "$EXIT_CODE" -eq 0 ] || { own_lines >&2; fail "exit code $EXIT_CODE after SIGTERM"; }
 echo "repaint runs start at $(repaint_runs | awk 'NR == 1 { first = $1 } { printf "+%d ms ", $1 - first }')"
 echo "buffers committed: $(attaches); error output: only the protocol log"
 echo "wayland: mapped, drawn, repainted at start-up and at two triggers, ended by SIGTERM"
