@@ -1,4 +1,5 @@
 // The program block: creates the three windows in their fixed order and runs the event loop.
+#include "app/TickLog.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -26,6 +27,7 @@ int main(int, char** argv) {
     }
     try {
         TApplication application(*platform, argv[0]);
+        StartTickLogFromEnvironment(application.Timers());
         // The first form created is the main window: closing it ends the program.
         Application->CreateForm(SmiraForm);
         Application->CreateForm(Venovani);

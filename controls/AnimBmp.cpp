@@ -1,8 +1,11 @@
 // TAnimatedBitmap: stepping through the pictures of a strip and drawing the current one.
 #include "controls/AnimBmp.h"
 
+#include "framework/Forms.h"
 #include "framework/Raster.h"
 #include "framework/WinGdi.h"
+
+#include <algorithm>
 
 TAnimatedBitmap::TAnimatedBitmap(TComponent* owner) : TGraphicControl(owner) {
     FBitmap = std::make_unique<TBitmap>();
@@ -27,23 +30,27 @@ TAnimatedBitmap::~TAnimatedBitmap() {
 }
 
 void TAnimatedBitmap::SetActivePicture(std::uint16_t value) {
+    CatchUp();
     FActivePicture = value;
     Paint();
 }
 
 void TAnimatedBitmap::SetColumns(std::uint16_t value) {
+    CatchUp();
     if (value == FColumns) return;
     FColumns = value;
     Invalidate();
 }
 
 void TAnimatedBitmap::SetRows(std::uint16_t value) {
+    CatchUp();
     if (value == FRows) return;
     FRows = value;
     Invalidate();
 }
 
 void TAnimatedBitmap::SetInterval(std::uint16_t value) {
+    CatchUp();  // before a restart forgets the skipped steps
     // Setting the running interval again must not restart the count.
     if (value == FInterval) return;
     FInterval = value;
@@ -55,7 +62,10 @@ void TAnimatedBitmap::SetInterval(std::uint16_t value) {
     }
 }
 
-void TAnimatedBitmap::SetBitmap(const TBitmap& value) { FBitmap->Assign(value); }
+void TAnimatedBitmap::SetBitmap(const TBitmap& value) {
+    CatchUp();
+    FBitmap->Assign(value);
+}
 
 void TAnimatedBitmap::BitmapChanged() {
     // Only a bitmap exactly the control's size lets the parent skip erasing under it. The control's own
@@ -102,9 +112,50 @@ void TAnimatedBitmap::TimerTick(TObject*) {
         --FActivePicture;
     }
     Paint();
+    if (FormHidden()) FTimer->Park();
+}
+
+bool TAnimatedBitmap::FormHidden() const {
+    const TCustomForm* form = GetParentForm(this);
+    return form && !form->Visible();
+}
+
+void TAnimatedBitmap::CatchUp() const {
+    // Logically const: the steps had happened already, only their effect is written down late.
+    if (FTimer->Parked()) const_cast<TAnimatedBitmap*>(this)->ApplySkippedSteps(FTimer->TakeSkipped());
+}
+
+void TAnimatedBitmap::ApplySkippedSteps(std::uint64_t steps) {
+    if (steps == 0) return;
+    const std::uint32_t count = std::uint32_t{FColumns} * FRows;
+    // The paint of each step puts a number past the last picture back to 0 (forwards only), and only
+    // when there is a grid of pictures to paint.
+    const bool paints = HasBitmap() && FColumns != 0 && FRows != 0;
+    if (!FReversePlay) {
+        if (paints) {
+            std::uint16_t first = static_cast<std::uint16_t>(FActivePicture + 1);
+            if (first >= count) first = 0;
+            const std::uint64_t cycle = std::min<std::uint64_t>(count, 65536);
+            FActivePicture = static_cast<std::uint16_t>((first + (steps - 1) % cycle) % cycle);
+        } else {
+            FActivePicture = static_cast<std::uint16_t>((FActivePicture + steps) % 65536);
+        }
+    } else {
+        // Down to 0, then from the last picture (as a 16-bit number) down again.
+        const std::uint64_t cycle = std::uint64_t{static_cast<std::uint16_t>(count - 1)} + 1;
+        if (steps <= FActivePicture) {
+            FActivePicture = static_cast<std::uint16_t>(FActivePicture - steps);
+        } else {
+            FActivePicture = static_cast<std::uint16_t>((cycle - (steps - FActivePicture) % cycle) % cycle);
+        }
+    }
+    if (paints) CalcPictureRect();
 }
 
 void TAnimatedBitmap::Paint() {
+    // Painted on a form that shows again, the control steps on from where the parked count has come.
+    if (FTimer->Parked() && !FormHidden()) ApplySkippedSteps(FTimer->Wake());
+    else CatchUp();
     TCanvas& canvas = Canvas();
     // A step of a hidden control still counts (and resets) the picture number but draws nothing.
     const bool shown = Visible();

@@ -15,7 +15,10 @@ public:
     explicit TAnimatedBitmap(TComponent* owner);
     ~TAnimatedBitmap() override;
 
-    std::uint16_t ActivePicture() const { return FActivePicture; }
+    std::uint16_t ActivePicture() const {
+        CatchUp();
+        return FActivePicture;
+    }
     // Shows picture value at once, also when it is the one on show already.
     void SetActivePicture(std::uint16_t value);
     std::uint16_t Columns() const { return FColumns; }
@@ -23,11 +26,17 @@ public:
     std::uint16_t Interval() const { return FInterval; }  // milliseconds between steps; 0 stops them
     void SetInterval(std::uint16_t value);
     // The control keeps a bitmap of its own; assigning one copies its image.
-    TBitmap& Bitmap() { return *FBitmap; }
+    TBitmap& Bitmap() {
+        CatchUp();
+        return *FBitmap;
+    }
     void SetBitmap(const TBitmap& value);
     // Takes effect from the next step or paint; nothing is redrawn.
     bool ReversePlay() const { return FReversePlay; }
-    void SetReversePlay(bool value) { FReversePlay = value; }
+    void SetReversePlay(bool value) {
+        CatchUp();
+        FReversePlay = value;
+    }
     std::uint16_t Rows() const { return FRows; }
     void SetRows(std::uint16_t value);
 
@@ -35,6 +44,7 @@ public:
 
     // The source rectangle of the picture drawn last, in bitmap pixels.
     TRect PictureRect() const {
+        CatchUp();
         return Bounds(FPictureLeft, FPictureTop, FPictureWidth, FPictureHeight);
     }
     const TTimer& Timer() const { return *FTimer; }
@@ -44,6 +54,11 @@ private:
     bool HasBitmap() const;
     void CalcPictureRect();
     void TimerTick(TObject* Sender);
+    // While its form is hidden the control's timer is parked and its steps are applied when anything
+    // looks at or changes the control, or when it paints again: the same values as if it had stepped.
+    bool FormHidden() const;
+    void CatchUp() const;
+    void ApplySkippedSteps(std::uint64_t steps);
 
     TTimer* FTimer = nullptr;  // owned by the control as its component
     std::unique_ptr<TBitmap> FBitmap;

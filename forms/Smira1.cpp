@@ -146,11 +146,14 @@ void TSmiraForm::ImageClick(TObject*) {
     Timer2->SetEnabled(false);
     Timer2->SetEnabled(true);
     ZmenaCitatu();
+    Timer1->Wake();  // on its old 40 ms grid
 }
 
 void TSmiraForm::Timer1Timer(TObject*) {
     if (FSmiling) SmileStep();
     if (FGrowing) CitatPaint(static_cast<float>(static_cast<double>(FFontSize) * GrowthFactor));
+    // At rest the tick has nothing to do until the next trigger wakes it.
+    if (!FSmiling && !FGrowing) Timer1->Park();
 }
 
 void TSmiraForm::SmileStep() {

@@ -24,6 +24,16 @@ void TTimer::SetInterval(std::uint32_t intervalMs) {
     Update();
 }
 
+void TTimer::Park() {
+    if (FId && Application) Application->Timers().Park(FId);
+}
+
+std::uint64_t TTimer::Wake() { return FId && Application ? Application->Timers().Wake(FId) : 0; }
+
+std::uint64_t TTimer::TakeSkipped() { return FId && Application ? Application->Timers().TakeSkipped(FId) : 0; }
+
+bool TTimer::Parked() const { return FId && Application && Application->Timers().Parked(FId); }
+
 void TTimer::Update() {
     if (!Application) throw std::logic_error("A timer needs the application object, and there is none");
     TTimerService& timers = Application->Timers();

@@ -19,6 +19,13 @@ public:
     void SetInterval(std::uint32_t intervalMs);
     TNotifyEvent OnTimer;
     bool Running() const { return FId != 0; }
+    // A timer with nothing to do parks: no wake-ups, its grid of due moments kept. Wake returns the
+    // ticks it skipped meanwhile; TakeSkipped hands them out while it stays parked. Enabling or
+    // changing the interval starts it afresh, unparked.
+    void Park();
+    std::uint64_t Wake();
+    std::uint64_t TakeSkipped();
+    bool Parked() const;
 
 private:
     void Update();

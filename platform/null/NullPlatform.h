@@ -44,6 +44,8 @@ public:
     void JumpTime(std::int64_t ms);
     // Runs pending repaints of every window, as a toolkit does before it waits for events.
     void FlushPaints();
+    // The moment the next timer wake-up is asked for, -1 when none is.
+    std::int64_t WakeupDueMs() const { return FOnWakeup ? FWakeupDue : -1; }
     const std::vector<std::string>& Errors() const { return FErrors; }
     const std::vector<TNullWindowPeer*>& Windows() const { return FWindows; }
     void Forget(TNullWindowPeer* peer);
