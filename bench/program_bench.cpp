@@ -43,7 +43,7 @@ struct TPortrait {
     }
 };
 
-// The tick handler alone when nothing moves: the cost the window pays 25 times a second at rest.
+// The tick handler alone when nothing moves: it tests the two flags and parks its timer (parked already).
 void BM_IdleTick_Timer1Timer(benchmark::State& state) {
     TPortrait p;
     if (!p.Settle()) return state.SkipWithError("the window never came to rest");
@@ -55,8 +55,8 @@ void BM_IdleTick_Timer1Timer(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTick_Timer1Timer);
 
-// The whole path of an idle tick: the clock moves 40 ms, the timer service finds the due timer, fires
-// it and reschedules, and pending repaints (none) are flushed.
+// 40 ms at rest: Timer1 is parked, so nothing falls due and no timer runs; the clock moves and pending
+// repaints (none) are flushed.
 void BM_IdleTick_AdvanceTime40(benchmark::State& state) {
     TPortrait p;
     if (!p.Settle()) return state.SkipWithError("the window never came to rest");
