@@ -468,22 +468,59 @@ THand Moved(THand hand, float dx, float dy) {
     return hand;
 }
 
+// The hand grown by `k` about (cx, cy), with its fingers fanned a little apart about their knuckles so
+// they do not lie side by side like a row of tubes. The first eight bones are four fingers of two
+// segments each.
+THand Shaped(THand hand, float cx, float cy, float k, float fan) {
+    auto grow = [&](float& x, float& y) {
+        x = cx + (x - cx) * k;
+        y = cy + (y - cy) * k;
+    };
+    grow(hand.Palm.X, hand.Palm.Y);
+    hand.Palm.Rx *= k;
+    hand.Palm.Ry *= k;
+    for (TBone& b : hand.Bones) {
+        grow(b.Ax, b.Ay);
+        grow(b.Bx, b.By);
+        b.Ra *= k;
+        b.Rb *= k;
+    }
+    for (int finger = 0; finger < 4 && 2 * finger + 1 < static_cast<int>(hand.Bones.size()); ++finger) {
+        const float ang = fan * (static_cast<float>(finger) - 1.5f);
+        const float c = std::cos(ang), s = std::sin(ang);
+        const float ox = hand.Bones[2 * finger].Ax, oy = hand.Bones[2 * finger].Ay;
+        auto turn = [&](float& x, float& y) {
+            const float rx = x - ox, ry = y - oy;
+            x = ox + rx * c - ry * s;
+            y = oy + rx * s + ry * c;
+        };
+        for (int seg = 0; seg < 2; ++seg) {
+            TBone& b = hand.Bones[2 * finger + seg];
+            turn(b.Ax, b.Ay);
+            turn(b.Bx, b.By);
+        }
+    }
+    return hand;
+}
+
 void PaintHands(TCanvas& c) {
     // The sitter's left hand lies underneath, reaching in from the right, fingers to the left.
-    const THand under = Moved({{125, 277, 14, 9.5f, -0.12f},
+    const THand underSmall = Moved({{125, 277, 14, 9.5f, -0.12f},
                       {{112, 270, 100, 272, 2.7f, 2.5f}, {100, 272, 95, 276.5f, 2.5f, 2.1f},
                        {112, 274.5f, 98, 277.5f, 2.8f, 2.6f}, {98, 277.5f, 93.5f, 282, 2.6f, 2.2f},
                        {112, 279, 99, 282, 2.7f, 2.5f}, {99, 282, 95.5f, 286, 2.5f, 2.1f},
                        {113, 283.5f, 104, 286, 2.4f, 2.2f}, {104, 286, 101, 289, 2.2f, 1.8f},
                        {129, 270, 119, 266.5f, 3.2f, 2.6f}, {140, 272, 126, 277, 7.5f, 7.0f}}}, 0, 8);
+    const THand under = Shaped(underSmall, 118, 283, 1.14f, -0.07f);
     // The right hand rests over it, reaching in from the left, fingers drooping over the other's back.
-    const THand over = Moved({{80, 268, 14.5f, 9.5f, 0.1f},
+    const THand overSmall = Moved({{80, 268, 14.5f, 9.5f, 0.1f},
                      {{91, 261.5f, 104, 263, 2.8f, 2.6f}, {104, 263, 110.5f, 267.5f, 2.6f, 2.2f},
                       {92.5f, 266, 106, 268, 2.9f, 2.7f}, {106, 268, 112.5f, 273.5f, 2.7f, 2.3f},
                       {92, 270.5f, 104, 273, 2.8f, 2.6f}, {104, 273, 109.5f, 278, 2.6f, 2.2f},
                       {90, 275, 99.5f, 277.5f, 2.5f, 2.3f}, {99.5f, 277.5f, 103.5f, 281, 2.3f, 1.9f},
                       {72, 262, 84, 258.5f, 3.3f, 2.8f}, {84, 258.5f, 92.5f, 258.5f, 2.8f, 2.4f},
                       {60, 267, 72, 268, 7.5f, 7.5f}}}, 0, 10);
+    const THand over = Shaped(overSmall, 88, 276, 1.14f, 0.07f);
     // Both hands throw a soft shadow on the dress below them.
     c.Paint(48, 255, 160, kPortraitHeight, TRegion::Dress, false, [&](float x, float y, TRgb& col) {
         const float a = std::max(HandShadow(under, x, y, 2.5f, 3.5f, 3.0f), HandShadow(over, x, y, 2.5f, 3.5f, 3.0f));
@@ -592,7 +629,7 @@ void PaintHairFront(TCanvas& c, const THead& h) {
         const float dx = x - h.Cx, adx = std::fabs(dx);
         // The hairline: higher at the parting, the larger side swept lower over the temple; single
         // locks come forward, so it is not a clean curve.
-        const float hairline = 50.5f + 9 * (dx / 27) * (dx / 27) + 5 * Gauss(dx - 13, 0, 11, 1) -
+        const float hairline = 56.0f + 8 * (dx / 27) * (dx / 27) + 5 * Gauss(dx - 13, 0, 11, 1) -
                                1.0f * Gauss(dx + 12, 0, 3, 1) + 2.4f * (ValueNoise(x * 0.7f, 3, 92) - 0.5f);
         // Below the jaw the hair is gathered behind the neck and never in front of it.
         const float inner = std::max(h.HalfWidthAt(y) - 3.0f, y > 120 ? 19.0f : 0.0f) + 1.2f * (ValueNoise(y * 0.5f, dx < 0 ? 3.0f : 9.0f, 95) - 0.5f);
@@ -622,7 +659,7 @@ float FaceHeight(const THead& h, float x, float y) {
     z -= 3.2f * Gauss(adx - h.EyeDx, y - (h.EyeY - 0.5f), 7.5f, 5.5f);
     z += 1.3f * Gauss(adx - 15, y - (81 - h.BrowRaise), 9, 3);
     // The nose: a ridge growing from the brow to a rounded tip, with wings that spread in a laugh.
-    z += 2.8f * Smoothstep(84, 112, y) * Smoothstep(118, 111, y) * Gauss(dx, 0, 4.8f, 1);
+    z += 2.0f * Smoothstep(86, 112, y) * Smoothstep(118, 111, y) * Gauss(dx, 0, 6.5f, 1);
     z += 3.6f * Gauss(dx, y - 111, 3.6f, 3.4f);
     z += 2.1f * Gauss(adx - (6.3f + 1.6f * L), y - 113.5f, 2.8f, 2.4f);
     // Cheeks round and rise as she laughs.
@@ -656,17 +693,21 @@ void PaintFace(TCanvas& c, const THead& h) {
         // The sockets and the underside of the nose take less light than their slope says; the shadow
         // under the nose is a soft smudge that fades into the upper lip, not a cut. The sitter's right
         // socket, nearer the light, is a touch shallower than the other.
-        s *= 1 - (dx < 0 ? 0.13f : 0.16f) * Gauss(adx - h.EyeDx, y - h.EyeY, 8, 5.5f);
+        const float socket = Gauss(adx - h.EyeDx + 1, y - h.EyeY + 1, 9, 6.5f);
+        s *= 1 - (dx < 0 ? 0.17f : 0.24f) * socket;
         s *= 1 - 0.17f * Gauss(dx + 0.6f, y - 117, 5.5f, 2.4f);
         // Light thrown up from the lip fills the underside of the nose, so its shadow keeps a soft edge.
         const float facingDown = Clamp01(-hy * 0.35f);
         s += 0.2f * facingDown * Gauss(dx + 0.8f, y - 114.5f, 6, 3);
+        // Light bouncing off the cheek fills the shadow side of the nose's bridge, so it fades out
+        // instead of running down the face as one hard line.
+        s += 0.08f * Gauss(dx - 3.5f, y - 102, 3.5f, 9);
         s = 0.1f + 0.9f * s;
         // The half of the face away from the window turns into a glazed half-tone, and under the jaw the
         // form turns down towards the neck's shadow, so the jaw has no drawn edge.
-        s -= 0.14f * Smoothstep(-0.1f, 0.9f, dx / hw);
+        s -= 0.22f * Smoothstep(-0.05f, 0.95f, dx / hw);
         s -= 0.12f * Smoothstep(0.75f, 1.0f, h.V(y)) * (1 - 0.6f * Gauss(dx, 0, 15, 1));
-        s = Mix(s, ValuePlanes(s, 9), 0.2f);
+        s = Mix(s, ValuePlanes(s, 9), 0.1f);
         TRgb skin = SkinRamp(s);
         // Blood under the skin warms the half-tones; cheeks and nose tip are rosier.
         skin = skin + Rgb(10, 2, 0) * (4 * s * (1 - s));
@@ -684,12 +725,14 @@ void PaintFace(TCanvas& c, const THead& h) {
         skin = skin + Rgb(38, 34, 28) * (0.4f * Gauss(dx + 1.3f, y - 110.2f, 1.5f, 1.3f));
         // Where the form turns away from us the flesh cools to a grey green half-tone, and reflected
         // warm light lifts the underside of the jaw.
-        const float turn = Smoothstep(0.55f, 0.98f, adx / hw);
-        skin = Mix(skin, Rgb(132, 126, 96) * (0.55f + 0.55f * s), 0.28f * turn);
+        const float turn = Smoothstep(0.45f, 0.98f, adx / hw);
+        skin = Mix(skin, Rgb(140, 120, 92) * (0.55f + 0.5f * s), 0.36f * turn);
         skin = skin + Rgb(14, 6, 0) * (Smoothstep(0.6f, 0.95f, h.V(y)) * Smoothstep(0.6f, 0.3f, s));
-        // Skin is never one flat colour: cool and warm patches drift across it.
-        const float mottle = Fbm(x * 0.12f, y * 0.12f, 3, 81);
-        skin = skin * TRgb{0.97f + 0.06f * mottle, 0.98f + 0.03f * mottle, 1.02f - 0.05f * mottle};
+        // The sockets are glazed warm and a little darker, as flesh in shadow over bone.
+        skin = Mix(skin, Rgb(150, 98, 76) * (0.6f + 0.4f * s), 0.22f * socket);
+        // Skin is never one flat colour, but its warm and cool passages are broad glazes, not speckle.
+        const float mottle = Fbm(x * 0.06f, y * 0.06f, 2, 81);
+        skin = skin * TRgb{0.985f + 0.03f * mottle, 0.99f + 0.015f * mottle, 1.01f - 0.025f * mottle};
         col = skin;
         return a;
     });
@@ -709,21 +752,28 @@ void PaintEyes(TCanvas& c, const THead& h) {
             const float tOut = t * side;  // 1 at the outer corner
             const float k = std::max(0.0f, 1 - t * t);
             const float mid = centre(t) - 0.6f * tOut;  // outer corners sit a touch higher
-            const float upper = mid - 3.7f * open * std::pow(k, 0.7f) + 0.3f * (1 - open);
+            const float upper = mid - 3.1f * open * std::pow(k, 0.7f) + 0.3f * (1 - open);
             const float lower = mid + 2.3f * open * std::pow(k, 0.9f) + 0.2f;
             float alpha = 0;
             // Lid crease above the eye, then the upper lid's lash line, darkest towards the outer corner.
-            const float crease = mid - 3.7f * std::pow(k, 0.7f) - 2.6f - 0.6f * L;
-            const float creaseA = 0.28f * std::exp(-std::pow((y - crease) / 0.9f, 2.0f)) * Smoothstep(1.15f, 0.5f, std::fabs(t));
+            const float crease = mid - 3.4f * std::pow(k, 0.7f) - 2.4f - 0.6f * L;
+            const float creaseA = 0.34f * std::exp(-std::pow((y - crease) / 0.9f, 2.0f)) * Smoothstep(1.15f, 0.5f, std::fabs(t));
             if (creaseA > 0.01f) {
                 col = Rgb(96, 64, 48);
                 alpha = creaseA;
             }
+            // The upper lid is a small rounded form turned a little down, so it sits in a warm half-tone.
+            const float lidA = 0.18f * Smoothstep(crease - 0.4f, crease + 1.2f, y) * Smoothstep(upper + 0.4f, upper - 0.8f, y) *
+                               Smoothstep(1.1f, 0.6f, std::fabs(t));
+            if (lidA > alpha) {
+                col = Rgb(124, 84, 64);
+                alpha = lidA;
+            }
             if (std::fabs(t) < 1 && y > upper && y < lower) {
                 // Inside the opening: the white, shaded under the lid, and the iris.
                 const float edge = Smoothstep(0, 0.6f, std::min(y - upper, lower - y));
-                TRgb eye = Rgb(196, 186, 164) * (0.75f + 0.25f * Smoothstep(upper, upper + 3, y)) * (1 - 0.35f * t * t);
-                const float ix = ex - side * 0.4f, iy = ey - 0.4f;
+                TRgb eye = Rgb(178, 166, 144) * (0.75f + 0.25f * Smoothstep(upper, upper + 3, y)) * (1 - 0.35f * t * t);
+                const float ix = ex - side * 0.4f, iy = ey + 0.1f;
                 const float ir = std::hypot(x - ix, y - iy);
                 if (ir < 3.9f) {
                     const float ia = Smoothstep(3.9f, 3.3f, ir);
@@ -1051,7 +1101,7 @@ void Brushwork(TCanvas& c, const THead& h) {
                     // Warm strokes in the light, cooler olive ones where the form turns into shadow.
                     const float l = Luma(under);
                     const float warmth = (r7 - 0.5f) * 0.2f + 0.06f * Smoothstep(0.45f, 0.75f, l) - 0.07f * Smoothstep(0.5f, 0.3f, l);
-                    s.Color = BrokenColour(under, (r5 - 0.5f) * 0.18f, warmth);
+                    s.Color = BrokenColour(under, (r5 - 0.5f) * 0.08f, warmth);
                 }
                 StampStroke(c, s);
             }
