@@ -1,4 +1,4 @@
-// Device-independent bitmaps: reading them (with or without the file header) and writing them.
+// Device-independent bitmaps and icons: reading them, with or without the file header.
 #pragma once
 
 #include "framework/Surface.h"
@@ -50,14 +50,6 @@ TSurface ReadDib(std::span<const std::uint8_t> data, TDibInfo* info = nullptr);
 
 // Reads a palette bitmap (1, 4 or 8 bits) keeping its indices and colour table.
 TIndexedImage ReadIndexedDib(std::span<const std::uint8_t> data, TDibInfo* info = nullptr);
-
-// Writes a bitmap file with its 14-byte file header: bottom-up, the given compression (BI_RGB, or
-// BI_RLE8 for 8-bit images), the image's palette as the colour table.
-std::vector<std::uint8_t> WriteDibFile(const TIndexedImage& image, std::uint32_t compression = BI_RGB);
-
-// Writes an icon file holding one image: 32 × 32 (or any size up to 256), the image's palette, an
-// all-opaque AND mask.
-std::vector<std::uint8_t> WriteIconFile(const TIndexedImage& image);
 
 // Reads the first image of an icon file as pixels. Throws EDibError when malformed.
 TSurface ReadIcon(std::span<const std::uint8_t> data);

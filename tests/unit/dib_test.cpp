@@ -1,5 +1,6 @@
 // Tests of the bitmap and icon reader/writer: round trips, hand-built files, button bitmaps, broken data.
 #include "framework/Dib.h"
+#include "tools/lib/DibWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // make_art: paints the portrait, its smile frames, the icons and the dedication picture into a folder.
-#include "framework/Dib.h"
+#include "tools/lib/DibWriter.h"
 #include "tools/art/Icons.h"
 #include "tools/art/Png.h"
 #include "tools/art/Portrait.h"

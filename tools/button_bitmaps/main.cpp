@@ -9,7 +9,7 @@
 //
 // Everything is computed in doubles in a fixed order from exactly representable inputs, so the output is
 // the same byte for byte on every run (a test compares it with the committed files).
-#include "framework/Dib.h"
+#include "tools/lib/DibWriter.h"
 
 #include <algorithm>
 #include <cmath>

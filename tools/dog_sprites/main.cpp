@@ -3,7 +3,7 @@
 // Usage: dog_sprites <pixel map> <output folder> (made if missing)
 // Writes dog.bmp (the whole dog) and dog_headless.bmp (the head erased to silver, the dialog's own colour):
 // 204 × 34 pixels, six frames side by side, 4 bits per pixel with the standard sixteen colours, uncompressed.
-#include "framework/Dib.h"
+#include "tools/lib/DibWriter.h"
 #include "tools/dog_sprites/PixelMap.h"
 
 #include <cstdio>
