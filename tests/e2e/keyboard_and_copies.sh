@@ -9,26 +9,21 @@ first=$!
 wait_window Smiralum >/dev/null
 QT_QPA_PLATFORM=xcb "$program" &
 second=$!
-for _ in $(seq 1 100); do
-  [ "$(xdotool search --onlyvisible --name '^Smiralum$' | wc -l)" -ge 2 ] && break
-  sleep 0.05
-done
-[ "$(xdotool search --onlyvisible --name '^Smiralum$' | wc -l)" -eq 2 ] || fail "the second copy opened no window"
+two_windows() { [ "$(count_windows Smiralum)" -ge 2 ]; }
+wait_until "the second copy opened no window" 10 two_windows
+[ "$(count_windows Smiralum)" -eq 2 ] || fail "$(count_windows Smiralum) windows for two copies"
 
 # The keys go to whichever copy holds the keyboard focus.
+both_running() { is_running $first && is_running $second; }
 xdotool key Escape
-sleep 0.3
-kill -0 $first && kill -0 $second || fail "Escape ended a copy"
+holds_for "Escape ended a copy" 0.3 both_running
 xdotool key Return
-for _ in $(seq 1 100); do
-  kill -0 $first 2>/dev/null && kill -0 $second 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 $first 2>/dev/null; then ended=$second; left=$first; else ended=$first; left=$second; fi
-kill -0 $ended 2>/dev/null && fail "Enter ended no copy"
+one_ended() { has_ended $first || has_ended $second; }
+wait_until "Enter ended no copy" 10 one_ended
+if is_running $first; then ended=$second; left=$first; else ended=$first; left=$second; fi
 wait_exit $ended
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after Enter"
-kill -0 $left || fail "ending one copy ended the other"
+is_running $left || fail "ending one copy ended the other"
 
 # The other copy goes on until its own button is clicked.
 win=$(wait_window Smiralum)

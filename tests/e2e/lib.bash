@@ -1,7 +1,53 @@
-# Shared helpers of the end-to-end tests: a private virtual display and waiting for windows.
+# Shared helpers of the end-to-end tests: a private virtual display, and waiting on the windows' state
+# by polling it against a deadline rather than sleeping and hoping.
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Milliseconds on the wall clock (EPOCHREALTIME, whatever the locale's decimal sign).
+now_ms() {
+  local us=${EPOCHREALTIME//[!0-9]/}
+  echo $((us / 1000))
+}
+
+# "2", "0.5" or "1.25" seconds as milliseconds.
+seconds_to_ms() {
+  local whole=${1%%.*} frac=
+  [[ $1 == *.* ]] && frac=${1#*.}
+  frac=${frac}000
+  echo $((10#${whole:-0} * 1000 + 10#${frac:0:3}))
+}
+
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds (0), or until SECONDS have passed (1).
+poll() {
+  local deadline
+  deadline=$(($(now_ms) + $(seconds_to_ms "$1")))
+  shift
+  until "$@"; do
+    (($(now_ms) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# wait_until WHAT SECONDS COMMAND...: polls COMMAND; fails with WHAT if it has not succeeded in time.
+wait_until() {
+  local what=$1
+  shift
+  poll "$@" || fail "$what"
+}
+
+# holds_for WHAT SECONDS COMMAND...: for what must not happen. COMMAND has to keep succeeding for the
+# whole time; the first time it does not, the test fails with WHAT.
+holds_for() {
+  local what=$1 deadline
+  deadline=$(($(now_ms) + $(seconds_to_ms "$2")))
+  shift 2
+  while (($(now_ms) < deadline)); do
+    "$@" || fail "$what"
+    sleep 0.05
+  done
+  "$@" || fail "$what"
+}
 
 # Starts Xvfb on a display number it picks itself and exports DISPLAY; it stops when the script ends.
 # The optional argument is the screen's depth in bits per pixel (24 unless given).
@@ -14,25 +60,30 @@ start_display() {
   XVFB_PID=$!
   # Only the test's own shell cleans up, never a subshell that inherited the trap.
   trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; } || true' EXIT
-  for _ in $(seq 1 200); do
-    [ -s "$numberFile" ] && break
-    sleep 0.05
-  done
-  [ -s "$numberFile" ] || fail "Xvfb did not start"
+  wait_until "Xvfb did not start" 10 test -s "$numberFile"
   export DISPLAY=":$(tr -d '[:space:]' <"$numberFile")"
   rm -f "$numberFile"
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
+# Prints the id of the first visible window with exactly this name, or nothing.
+window_named() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+}
+has_window() { [ -n "$(window_named "$1")" ]; }
+has_no_window() { [ -z "$(window_named "$1")" ]; }
+
+# How many visible windows have exactly this name.
+count_windows() {
+  local ids
+  ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)
+  [ -z "$ids" ] && echo 0 || wc -l <<<"$ids"
+}
+
 # Prints the id of the visible window with exactly this name, waiting up to 10 s.
 wait_window() {
-  local id
-  for _ in $(seq 1 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  fail "no visible window named $1"
+  wait_until "no visible window named $1" 10 has_window "$1"
+  window_named "$1"
 }
 
 # Prints "X Y W H" of a window.
@@ -41,15 +92,24 @@ geometry() {
   echo "$X $Y $WIDTH $HEIGHT"
 }
 
+# Succeeds when the window's top left corner is at X Y.
+is_at() {
+  local x y
+  read -r x y _ _ <<<"$(geometry "$1")"
+  [ "$x $y" = "$2 $3" ]
+}
+
+# wait_at WINDOW X Y WHAT: waits up to 10 s for the window to be at X Y.
+wait_at() {
+  poll 10 is_at "$1" "$2" "$3" || fail "$4 is at $(geometry "$1" | cut -d' ' -f1,2 | tr ' ' ,), not $2,$3"
+}
+
+is_running() { kill -0 "$1" 2>/dev/null; }
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
 # Waits up to 10 s for a child process to end and sets EXIT_CODE to its exit code.
 wait_exit() {
-  for _ in $(seq 1 200); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      EXIT_CODE=0
-      wait "$1" || EXIT_CODE=$?
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "the program did not end"
+  wait_until "the program did not end" 10 has_ended "$1"
+  EXIT_CODE=0
+  wait "$1" || EXIT_CODE=$?
 }

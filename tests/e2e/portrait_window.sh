@@ -15,19 +15,16 @@ read -r x y w h <<<"$(geometry "$win")"
 # Dragging the background (right of the portrait, above the button) moves the window with the pointer.
 xdotool mousemove $((x + 300)) $((y + 30)) mousedown 1 mousemove $((x + 320)) $((y + 40)) \
   mousemove $((x + 340)) $((y + 60)) mouseup 1
-sleep 0.3
-read -r x2 y2 _ _ <<<"$(geometry "$win")"
-[ "$x2 $y2" = "$((x + 40)) $((y + 30))" ] || fail "background drag moved the window to $x2,$y2, not $((x + 40)),$((y + 30))"
+x2=$((x + 40)) y2=$((y + 30))
+wait_at "$win" $x2 $y2 "after a background drag the window"
 
 # Dragging the portrait does not move it.
 xdotool mousemove $((x2 + 100)) $((y2 + 260)) mousedown 1 mousemove $((x2 + 150)) $((y2 + 280)) mouseup 1
-sleep 0.3
-read -r x3 y3 _ _ <<<"$(geometry "$win")"
-[ "$x3 $y3" = "$x2 $y2" ] || fail "a drag on the portrait moved the window"
-kill -0 $pid || fail "the program ended early"
+holds_for "a drag on the portrait moved the window" 0.5 is_at "$win" $x2 $y2
+is_running $pid || fail "the program ended early"
 
 # The button closes the window and ends the program with exit code 0.
-xdotool mousemove $((x3 + 228 + 88)) $((y3 + 212 + 20)) click 1
+xdotool mousemove $((x2 + 228 + 88)) $((y2 + 212 + 20)) click 1
 wait_exit $pid
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 echo "portrait window: placed, dragged and closed"
