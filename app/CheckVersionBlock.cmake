@@ -1,5 +1,7 @@
-# Compiles app/Smiralum.rc with windres and reads every field of the version block, icon and bitmaps back from the .res.
-# Script mode: cmake -DWINDRES=... -DPREPROCESSOR=<compiler> -DRC=<file.rc> -DINCLUDE_DIR=<dir> -DOUT=<dir> -P CheckVersionBlock.cmake
+# Compiles the program's resource script with windres and reads every field of the version block, icon and bitmaps back
+# from the .res; the version must be the one CMake's project() gives.
+# Script mode: cmake -DWINDRES=... -DPREPROCESSOR=<compiler> -DRC=<file.rc> -DINCLUDE_DIR=<dir> -DVERSION=<a.b.c.d>
+#              -DOUT=<dir> -P CheckVersionBlock.cmake
 # With -DSELF_TEST=ON it instead breaks one field at a time in a copy of RC and insists that the check fails naming that
 # field, so a check that quietly stopped looking would be caught.
 cmake_minimum_required(VERSION 3.25)
@@ -8,39 +10,52 @@ if(NOT WINDRES)
   message(FATAL_ERROR "i686-w64-mingw32-windres was not found, so the Windows version block cannot be checked. "
                       "Install it (Debian: apt-get install binutils-mingw-w64-i686) and configure the build again.")
 endif()
-foreach(var PREPROCESSOR RC INCLUDE_DIR OUT)
+foreach(var PREPROCESSOR RC INCLUDE_DIR VERSION OUT)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "CheckVersionBlock.cmake needs -D${var}=...")
   endif()
 endforeach()
 
-# ---- What the block must hold. Keep in step with app/Smiralum.rc. ----
+# ---- What the block must hold. Keep in step with app/Smiralum.rc.in. ----
+if(NOT VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+  message(FATAL_ERROR "VERSION \"${VERSION}\" is not four numbers a.b.c.d")
+endif()
+set(V_MAJOR ${CMAKE_MATCH_1})
+set(V_MINOR ${CMAKE_MATCH_2})
+set(V_PATCH ${CMAKE_MATCH_3})
+set(V_TWEAK ${CMAKE_MATCH_4})
+math(EXPR VERSION_MS "(${V_MAJOR} << 16) | ${V_MINOR}" OUTPUT_FORMAT HEXADECIMAL)
+math(EXPR VERSION_LS "(${V_PATCH} << 16) | ${V_TWEAK}" OUTPUT_FORMAT HEXADECIMAL)
 set(LANG_CZECH 0x0405)
 set(CODEPAGE_1250 0x04E2)
 set(STRING_TABLE_KEY "040504E2")
 set(EXPECTED_FIXED
-    "dwFileVersionMS=0x00010002" "dwFileVersionLS=0x00000001"
-    "dwProductVersionMS=0x00010002" "dwProductVersionLS=0x00000001"
+    "dwFileVersionMS=${VERSION_MS}" "dwFileVersionLS=${VERSION_LS}"
+    "dwProductVersionMS=${VERSION_MS}" "dwProductVersionLS=${VERSION_LS}"
     "dwFileFlagsMask=0x0000003F" "dwFileFlags=0x00000000" "dwFileOS=0x00000004"
     "dwFileType=0x00000001" "dwFileSubtype=0x00000000")
 set(EXPECTED_KEYS CompanyName FileDescription FileVersion InternalName LegalCopyright LegalTrademarks
                   OriginalFilename ProductName ProductVersion)
 set(EXPECTED_CompanyName "Smiralum developers")
 set(EXPECTED_FileDescription "Pozitivni motivator")
-set(EXPECTED_FileVersion "1.2.0.1")
+set(EXPECTED_FileVersion "${VERSION}")
 set(EXPECTED_InternalName "SmiraLum")
 set(EXPECTED_LegalCopyright "Copyright (c) 2026 Smiralum developers")
 set(EXPECTED_LegalTrademarks "")
 set(EXPECTED_OriginalFilename "SMIRALUM")
 set(EXPECTED_ProductName "SmiraLum")
-set(EXPECTED_ProductVersion "1.2.0.1")
+set(EXPECTED_ProductVersion "${VERSION}")
 
 # ---- Self test: each case is (text in the .rc | what to put instead | what the failure message must say). ----
 if(SELF_TEST)
   file(READ "${RC}" rc_text)
+  set(rc_version "${V_MAJOR}, ${V_MINOR}, ${V_PATCH}, ${V_TWEAK}")
+  math(EXPR next_tweak "${V_TWEAK} + 1")
+  math(EXPR next_minor "${V_MINOR} + 1")
   set(cases
-      "FILEVERSION 1, 2, 0, 1|FILEVERSION 1, 2, 0, 2|dwFileVersionLS is"
-      "PRODUCTVERSION 1, 2, 0, 1|PRODUCTVERSION 1, 3, 0, 1|dwProductVersionMS is"
+      "FILEVERSION ${rc_version}|FILEVERSION ${V_MAJOR}, ${V_MINOR}, ${V_PATCH}, ${next_tweak}|dwFileVersionLS is"
+      "PRODUCTVERSION ${rc_version}|PRODUCTVERSION ${V_MAJOR}, ${next_minor}, ${V_PATCH}, ${V_TWEAK}|dwProductVersionMS is"
+      "\"FileVersion\", \"${VERSION}\"|\"FileVersion\", \"${VERSION}.0\"|FileVersion is"
       "FILEFLAGSMASK 0x3F|FILEFLAGSMASK 0x17|dwFileFlagsMask is"
       "FILEFLAGS 0x0 |FILEFLAGS 0x1 |dwFileFlags is"
       "FILEOS 0x4 |FILEOS 0x40004 |dwFileOS is"
@@ -70,7 +85,7 @@ if(SELF_TEST)
     set(case_dir "${OUT}/case${index}")
     file(REMOVE_RECURSE "${case_dir}")
     file(WRITE "${case_dir}/Smiralum.rc" "${broken}")
-    execute_process(COMMAND ${CMAKE_COMMAND} -DWINDRES=${WINDRES} "-DPREPROCESSOR=${PREPROCESSOR}"
+    execute_process(COMMAND ${CMAKE_COMMAND} -DWINDRES=${WINDRES} "-DPREPROCESSOR=${PREPROCESSOR}" -DVERSION=${VERSION}
                             -DRC=${case_dir}/Smiralum.rc -DINCLUDE_DIR=${INCLUDE_DIR} -DOUT=${case_dir}
                             -P ${CMAKE_CURRENT_LIST_FILE}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -464,4 +479,4 @@ if(NOT seen_translation)
   message(FATAL_ERROR "VERSIONINFO lacks VarFileInfo Translation")
 endif()
 list(LENGTH EXPECTED_KEYS key_count)
-message(STATUS "Version block, MAINICON and button bitmaps are as expected: Czech, 1.2.0.1, ${key_count} strings")
+message(STATUS "Version block, MAINICON and button bitmaps are as expected: Czech, ${VERSION}, ${key_count} strings")

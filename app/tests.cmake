@@ -1,4 +1,5 @@
-# Checks the Windows version block, icon and bitmaps in app/Smiralum.rc by compiling it with windres and reading it back.
+# Checks the Windows version block, icon and bitmaps of the resource script generated from app/Smiralum.rc.in by
+# compiling it with windres and reading it back; the version it must hold is project(VERSION).
 # Included from tests/CMakeLists.txt. Without windres the tests still run and fail, saying what to install, so a
 # missing tool never looks like a passing check.
 find_program(SMIRALUM_WINDRES i686-w64-mingw32-windres)
@@ -15,8 +16,8 @@ else()
   set(smiralum_windres "")
 endif()
 
-set(smiralum_rc_args -DWINDRES=${smiralum_windres} -DPREPROCESSOR=${smiralum_rc_cpp}
-    -DRC=${CMAKE_SOURCE_DIR}/app/Smiralum.rc -DINCLUDE_DIR=${CMAKE_SOURCE_DIR}/app)
+set(smiralum_rc_args -DWINDRES=${smiralum_windres} -DPREPROCESSOR=${smiralum_rc_cpp} -DVERSION=${PROJECT_VERSION}
+    -DRC=${CMAKE_BINARY_DIR}/app/Smiralum.rc -DINCLUDE_DIR=${CMAKE_SOURCE_DIR}/app)
 add_test(NAME app.version_block
          COMMAND ${CMAKE_COMMAND} ${smiralum_rc_args} -DOUT=${CMAKE_BINARY_DIR}/app_version_block
                  -P ${CMAKE_SOURCE_DIR}/app/CheckVersionBlock.cmake)
