@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the unit and widget tests under the sanitizers, then builds
-# everything and runs the whole test suite (CMake presets "sanitize" and "test").
+# Installs what is missing, runs the whole test suite under the sanitizers and then on the plain build
+# (CMake presets "sanitize" and "test"), and gives the bitmap reader's fuzzer a minute when clang is here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: the tests that need no display server.
+# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: every test, the end-to-end tests
+# driving the sanitizer build of the program included.
 cmake --workflow --preset sanitize
 
-# The whole suite: unit, widget, asset, resource and end-to-end tests. An empty run fails.
+# The same suite on the optimised build, where the memory and golden-picture checks mean what they say.
 cmake --workflow --preset test
+
+# The bitmap reader's fuzzer, for a bounded time over a scratch copy of the corpus: the source tree is
+# never written here. By hand, SMIRALUM_FUZZ_MERGE=1 scripts/test.sh merges the inputs that reached new
+# code back into tests/fuzz/corpus (review and commit them like any other change).
+if command -v clang++ >/dev/null; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+  fuzzer=build/fuzz/tests/fuzz/dib_fuzz
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  cp tests/fuzz/corpus/* "$scratch"/
+  mkdir -p build/fuzz/artifacts
+  "$fuzzer" -max_total_time=60 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ "$scratch"
+  if [ "${SMIRALUM_FUZZ_MERGE:-0}" = 1 ] && [ -z "${CI:-}" ]; then
+    "$fuzzer" -merge=1 -artifact_prefix=build/fuzz/artifacts/ tests/fuzz/corpus "$scratch"
+  fi
+else
+  echo "clang++ is missing: the fuzzer of the bitmap reader was not run"
+fi

@@ -1,0 +1,114 @@
+// Opening and closing both dialogs a thousand times each way leaves no memory of ours behind.
+#include "forms/Smira1.h"
+#include "forms/Usmevy1.h"
+#include "forms/Venovan1.h"
+#include "platform/null/NullPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SMIRALUM_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SMIRALUM_UNDER_ASAN 1
+#endif
+#endif
+#ifdef SMIRALUM_UNDER_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+void ClickAt(TCustomForm* form, const TControl* control) {
+    ASSERT_EQ(control->Parent(), form) << control->Name();
+    const TRect r = control->BoundsRect();
+    const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    form->Input().PeerMouseDown(TMouseButton::mbLeft, ssLeft, centre, false);
+    form->Input().PeerMouseUp(TMouseButton::mbLeft, 0, centre);
+}
+
+struct TDialogCyclesTest : testing::Test {
+    TNullPlatform Platform;
+    TApplication App{Platform, "/usr/bin/Smiralum"};
+
+    void SetUp() override {
+        Platform.SetScreenRect({0, 0, 1024, 768});
+        App.CreateForm(SmiraForm);
+        App.CreateForm(Venovani);
+        App.CreateForm(Usmevy);
+        SmiraForm->Show();
+    }
+
+    // Opens the dialog by its link on the portrait window, lets it run a little and closes it the given way.
+    void Cycle(TCustomForm* dialog, TLabel* link, TKelanButton* button, int way) {
+        bool closed = false;
+        Platform.Post([&, way] {
+            ASSERT_TRUE(dialog->Visible());
+            Platform.AdvanceTime(300);  // the jokes dialog's dog runs a few steps
+            if (way == 0) ClickAt(dialog, button);
+            else if (way == 1) dialog->Input().PeerKeyDown(VK_RETURN, 0);
+            else dialog->Input().PeerCloseRequest();
+            closed = true;
+        });
+        ClickAt(SmiraForm, link);
+        ASSERT_TRUE(closed);
+        ASSERT_FALSE(dialog->Visible());
+        ASSERT_EQ(dialog->ModalResult(), way == 2 ? mrCancel : mrOk);
+    }
+};
+
+TEST_F(TDialogCyclesTest, AThousandOpeningsEachWayOfBothDialogsLeakNothingAndKeepMemoryFlat) {
+    struct DialogCase {
+        const char* Name;
+        TCustomForm* Dialog;
+        TLabel* Link;
+        TKelanButton* Button;
+    };
+    const DialogCase dialogs[] = {{"dedication", Venovani, SmiraForm->Label3, Venovani->KelanButton1},
+                                  {"jokes", Usmevy, SmiraForm->Label1, Usmevy->KelanButton1}};
+    const auto round = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            for (const DialogCase& d : dialogs)
+                for (int way = 0; way < 3; ++way) {
+                    Cycle(d.Dialog, d.Link, d.Button, way);
+                    if (HasFatalFailure()) FAIL() << d.Name << " dialog, cycle " << i << ", way " << way;
+                }
+    };
+    round(0, 100);
+    if (HasFatalFailure()) return;
+    const long after100 = ResidentBytes();
+    round(100, 1000);
+    if (HasFatalFailure()) return;
+    const long after1000 = ResidentBytes();
+    std::cout << "resident memory after 100 cycles: " << after100 / 1024 << " KiB, after 1000: " << after1000 / 1024
+              << " KiB (growth " << (after1000 - after100) / 1024 << " KiB)\n";
+    RecordProperty("rss_after_100_kib", std::to_string(after100 / 1024));
+    RecordProperty("rss_after_1000_kib", std::to_string(after1000 / 1024));
+    EXPECT_TRUE(Platform.Errors().empty());
+
+#ifdef SMIRALUM_UNDER_ASAN
+    // The sanitizer's quarantine makes resident memory meaningless here; the leak checker speaks instead.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks (see its report above)";
+#else
+    ASSERT_GT(after100, 0) << "/proc/self/statm unreadable";
+    // Six thousand openings that kept even one dialog picture (400 KiB) each would pass this many times over.
+    EXPECT_LT(after1000 - after100, 8L * 1024 * 1024);
+#endif
+}
+
+}  // namespace
