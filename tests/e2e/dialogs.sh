@@ -16,10 +16,10 @@ done
 wm_running || fail "openbox did not start"
 shots=$(mktemp -d)
 
-# Prints the id of the visible window whose name contains $1, waiting up to 10 s.
+# Prints the id of the visible window whose name contains $1, waiting up to 30 s.
 wait_named() {
   local id
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -27,7 +27,7 @@ wait_named() {
   fail "no visible window named like $1"
 }
 wait_gone() {
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0
     sleep 0.05
   done

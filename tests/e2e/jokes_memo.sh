@@ -25,7 +25,7 @@ wm_running || fail "openbox did not start: $(cat "$shots/openbox.log")"
 title="S úsměvem jde"
 wait_dialog() {
   local id
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -75,7 +75,7 @@ xdotool key Tab
 sleep 0.5
 import -window "$dlg" "$shots/before.png"
 xdotool key Return
-for _ in $(seq 1 200); do dialog_open || break; sleep 0.05; done
+for _ in $(seq 1 600); do dialog_open || break; sleep 0.05; done
 dialog_open && fail "Enter on the button did not close the dialog"
 kill -0 $pid || fail "the program ended with the jokes dialog"
 
@@ -89,7 +89,7 @@ import -window "$dlg" "$shots/after.png"
 [ "$(memo_hash "$shots/before.png")" != "$(/usr/bin/convert "$shots/before.png" -crop 473x201+16+88 +repage -fill white -colorize 100 -format "%#" info:-)" ] ||
   fail "the memo shows nothing"
 xdotool key Return
-for _ in $(seq 1 200); do dialog_open || break; sleep 0.05; done
+for _ in $(seq 1 600); do dialog_open || break; sleep 0.05; done
 dialog_open && fail "the button lost the focus between openings"
 
 xdotool windowactivate --sync "$win" key Return

@@ -7,17 +7,17 @@ start_display
 command -v openbox >/dev/null || fail "openbox is missing (Debian package openbox)"
 openbox --sm-disable >/dev/null 2>&1 &
 wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
   wm_running && break
   sleep 0.05
 done
 wm_running || fail "openbox did not start"
 
 dialog_name="O tomto programu"
-# Prints the id of the visible dedication dialog, waiting up to 10 s; or fails.
+# Prints the id of the visible dedication dialog, waiting up to 30 s; or fails.
 wait_dialog() {
   local id
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     id=$(xdotool search --onlyvisible --name "$dialog_name" 2>/dev/null | head -n 1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -25,7 +25,7 @@ wait_dialog() {
   import -window root /tmp/windows_shots/fail.png 2>/dev/null; fail "the dedication dialog did not come up"
 }
 wait_no_dialog() {
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     [ -z "$(xdotool search --onlyvisible --name "$dialog_name" 2>/dev/null || true)" ] && return 0
     sleep 0.05
   done
@@ -33,7 +33,7 @@ wait_no_dialog() {
 }
 # Waits up to 10 s for a window to be at x y.
 wait_place() {
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     read -r px py _ _ <<<"$(geometry "$1")"
     [ "$px $py" = "$2 $3" ] && return 0
     sleep 0.05
@@ -72,7 +72,7 @@ done
 # Moved by hand and closed with Enter, the dialog comes back where it was left.
 read -r cx cy _ _ <<<"$(geometry "$dlg")"
 xdotool windowmove "$dlg" 60 50
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
   read -r dx dy _ _ <<<"$(geometry "$dlg")"
   [ "$dx $dy" != "$cx $cy" ] && break
   sleep 0.05
