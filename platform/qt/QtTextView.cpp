@@ -2,6 +2,8 @@
 // dialog keys and its focus back to the framework.
 #include "platform/qt/QtTextView.h"
 
+#include "platform/qt/QtInput.h"
+
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
@@ -32,33 +34,6 @@ std::uint16_t HandedBackKey(int key) {
     }
 }
 
-TShiftState ShiftOf(const QKeyEvent* e) {
-    TShiftState s = 0;
-    if (e->modifiers() & Qt::ShiftModifier || e->key() == Qt::Key_Backtab) s |= ssShift;
-    if (e->modifiers() & Qt::ControlModifier) s |= ssCtrl;
-    if (e->modifiers() & Qt::AltModifier) s |= ssAlt;
-    return s;
-}
-
-bool IsInputEvent(QEvent::Type t) {
-    switch (t) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class TTextViewWidget final : public QPlainTextEdit {
 public:
     TTextViewWidget(QWidget& window, IChildSink& sink, std::function<bool()> inputEnabled)
@@ -86,7 +61,7 @@ protected:
             int& Depth;
             ~TLeave() { --Depth; }
         } leave{FDepth};
-        if (IsInputEvent(e->type()) && !TakesInput()) {
+        if (qtinput::IsInputEvent(e->type()) && !TakesInput()) {
             e->accept();
             return true;
         }
@@ -94,7 +69,9 @@ protected:
             auto* key = static_cast<QKeyEvent*>(e);
             // Before QWidget::event, which would turn Tab into a focus move of Qt's own.
             if (const std::uint16_t vk = HandedBackKey(key->key())) {
-                if (FSink) FSink->ChildKeyDown(vk, ShiftOf(key));
+                // Qt reports Shift+Tab as Backtab, without always keeping the Shift.
+                const TShiftState shift = qtinput::ModifierState(key->modifiers()) | (key->key() == Qt::Key_Backtab ? ssShift : 0);
+                if (FSink) FSink->ChildKeyDown(vk, shift);
                 return true;
             }
         }
@@ -102,7 +79,7 @@ protected:
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (IsInputEvent(e->type()) && !TakesInput()) {
+        if (qtinput::IsInputEvent(e->type()) && !TakesInput()) {
             e->accept();
             return true;
         }

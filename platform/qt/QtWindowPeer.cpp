@@ -3,6 +3,7 @@
 #include "platform/qt/QtWindowPeer.h"
 
 #include "platform/qt/QtGlyphs.h"
+#include "platform/qt/QtInput.h"
 #include "platform/qt/QtTextView.h"
 
 #include <QAbstractNativeEventFilter>
@@ -38,14 +39,6 @@ namespace {
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
-
-TShiftState ModifierState(Qt::KeyboardModifiers m) {
-    TShiftState s = 0;
-    if (m & Qt::ShiftModifier) s |= ssShift;
-    if (m & Qt::ControlModifier) s |= ssCtrl;
-    if (m & Qt::AltModifier) s |= ssAlt;
-    return s;
-}
 
 TShiftState ButtonState(Qt::MouseButtons b) {
     TShiftState s = 0;
@@ -93,22 +86,6 @@ std::uint16_t VirtualKeyOf(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
     return 0;
-}
-
-bool IsInputEvent(QEvent::Type t) {
-    switch (t) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // A view of a surface as a QImage over the same pixels: 0xFFRRGGBB words are exactly Format_RGB32.
@@ -209,7 +186,7 @@ protected:
             int& Depth;
             ~TLeave() { --Depth; }
         } leave{FDepth};
-        if (IsInputEvent(e->type()) && (!FSink || !FInputEnabled)) {
+        if (qtinput::IsInputEvent(e->type()) && (!FSink || !FInputEnabled)) {
             // A disabled window swallows its input but keeps painting.
             e->accept();
             return true;
@@ -273,7 +250,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override {
         const int key = e->key();
-        TShiftState shift = ModifierState(e->modifiers());
+        TShiftState shift = qtinput::ModifierState(e->modifiers());
         if (key == Qt::Key_Backtab) shift |= ssShift;
         const std::uint16_t vk = VirtualKeyOf(key);
         if (vk != 0 && FSink) FSink->PeerKeyDown(vk, shift);
@@ -300,7 +277,7 @@ protected:
         if (e->isAutoRepeat()) return;
         const std::uint16_t vk = VirtualKeyOf(e->key());
         if (vk == 0 || !FSink) return;
-        TShiftState shift = ModifierState(e->modifiers());
+        TShiftState shift = qtinput::ModifierState(e->modifiers());
         if (e->key() == Qt::Key_Backtab) shift |= ssShift;
         FSink->PeerKeyUp(vk, shift);
     }
@@ -341,7 +318,7 @@ private:
         const QPoint frame = frameGeometry().topLeft();
         FSink->PeerPlaced({frame.x(), frame.y()}, Margins());
     }
-    static TShiftState ShiftOf(const QMouseEvent* e) { return ModifierState(e->modifiers()) | ButtonState(e->buttons()); }
+    static TShiftState ShiftOf(const QMouseEvent* e) { return qtinput::ModifierState(e->modifiers()) | ButtonState(e->buttons()); }
 
     void Press(QMouseEvent* e, bool doubleClick) {
         TMouseButton button;
