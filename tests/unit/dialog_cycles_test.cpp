@@ -4,43 +4,15 @@
 #include "forms/Venovan1.h"
 #include "platform/null/NullPlatform.h"
 
+#include "tests/support/MemoryCheck.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <string>
-#include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SMIRALUM_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SMIRALUM_UNDER_ASAN 1
-#endif
-#endif
-#ifdef SMIRALUM_UNDER_ASAN
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
-
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-void ClickAt(TCustomForm* form, const TControl* control) {
-    ASSERT_EQ(control->Parent(), form) << control->Name();
-    const TRect r = control->BoundsRect();
-    const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    form->Input().PeerMouseDown(TMouseButton::mbLeft, ssLeft, centre, false);
-    form->Input().PeerMouseUp(TMouseButton::mbLeft, 0, centre);
-}
 
 struct TDialogCyclesTest : testing::Test {
     TNullPlatform Platform;
@@ -60,12 +32,12 @@ struct TDialogCyclesTest : testing::Test {
         Platform.Post([&, way] {
             ASSERT_TRUE(dialog->Visible());
             Platform.AdvanceTime(300);  // the jokes dialog's dog runs a few steps
-            if (way == 0) ClickAt(dialog, button);
+            if (way == 0) ClickCentre(dialog, button);
             else if (way == 1) dialog->Input().PeerKeyDown(VK_RETURN, 0);
             else dialog->Input().PeerCloseRequest();
             closed = true;
         });
-        ClickAt(SmiraForm, link);
+        ClickCentre(SmiraForm, link);
         ASSERT_TRUE(closed);
         ASSERT_FALSE(dialog->Visible());
         ASSERT_EQ(dialog->ModalResult(), way == 2 ? mrCancel : mrOk);
@@ -101,14 +73,8 @@ TEST_F(TDialogCyclesTest, AThousandOpeningsEachWayOfBothDialogsLeakNothingAndKee
     RecordProperty("rss_after_1000_kib", std::to_string(after1000 / 1024));
     EXPECT_TRUE(Platform.Errors().empty());
 
-#ifdef SMIRALUM_UNDER_ASAN
-    // The sanitizer's quarantine makes resident memory meaningless here; the leak checker speaks instead.
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks (see its report above)";
-#else
-    ASSERT_GT(after100, 0) << "/proc/self/statm unreadable";
     // Six thousand openings that kept even one dialog picture (400 KiB) each would pass this many times over.
-    EXPECT_LT(after1000 - after100, 8L * 1024 * 1024);
-#endif
+    ExpectNothingKept(after100, after1000, 8L * 1024 * 1024);
 }
 
 }  // namespace

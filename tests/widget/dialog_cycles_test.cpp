@@ -5,42 +5,15 @@
 #include "forms/Venovan1.h"
 #include "tests/widget/TestPlatform.h"
 
+#include "tests/support/MemoryCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
 
-#include <cstdio>
 #include <iostream>
-#include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SMIRALUM_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SMIRALUM_UNDER_ASAN 1
-#endif
-#endif
-#ifdef SMIRALUM_UNDER_ASAN
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
-
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-void ClickAt(TCustomForm* form, const TControl* control) {
-    const TRect r = control->BoundsRect();
-    const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    form->Input().PeerMouseDown(TMouseButton::mbLeft, ssLeft, centre, false);
-    form->Input().PeerMouseUp(TMouseButton::mbLeft, 0, centre);
-}
 
 struct TDialogCyclesQtTest : testing::Test {
     TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
@@ -68,12 +41,12 @@ TEST_F(TDialogCyclesQtTest, AThousandOpeningsOfEachDialogLeakNothing) {
             const int way = i % 3;  // the button, Enter, the window's close request
             bool closed = false;
             QTimer::singleShot(0, [&] {
-                if (way == 0) ClickAt(d.Dialog, d.Button);
+                if (way == 0) ClickCentre(d.Dialog, d.Button);
                 else if (way == 1) d.Dialog->Input().PeerKeyDown(VK_RETURN, 0);
                 else d.Dialog->Input().PeerCloseRequest();
                 closed = true;
             });
-            ClickAt(SmiraForm, d.Link);
+            ClickCentre(SmiraForm, d.Link);
             ASSERT_TRUE(closed) << "cycle " << i;
             ASSERT_FALSE(d.Dialog->Visible()) << "cycle " << i;
             ASSERT_EQ(d.Dialog->ModalResult(), way == 2 ? mrCancel : mrOk) << "cycle " << i;
@@ -82,14 +55,9 @@ TEST_F(TDialogCyclesQtTest, AThousandOpeningsOfEachDialogLeakNothing) {
     const long after1000 = ResidentBytes();
     std::cout << "resident memory after 100 cycles: " << after100 / 1024 << " KiB, after 1000: " << after1000 / 1024
               << " KiB (growth " << (after1000 - after100) / 1024 << " KiB)\n";
-#ifdef SMIRALUM_UNDER_ASAN
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks (see its report above)";
-#else
-    ASSERT_GT(after100, 0) << "/proc/self/statm unreadable";
     // Generous: native windows and Qt's own caches may settle, but a kept dialog picture per opening
     // (two thousand of them, 400 KiB each) would pass it many times over.
-    EXPECT_LT(after1000 - after100, 16L * 1024 * 1024);
-#endif
+    ExpectNothingKept(after100, after1000, 16L * 1024 * 1024);
 }
 
 }  // namespace
