@@ -4,16 +4,8 @@
 source "$(dirname "$0")/lib.bash"
 program=$1
 start_display
-command -v openbox >/dev/null || fail "openbox is missing (Debian package openbox)"
 command -v wmctrl >/dev/null || fail "wmctrl is missing (Debian package wmctrl)"
-openbox --sm-disable >/dev/null 2>&1 &
-wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
-# On a busy machine openbox can take many seconds to announce itself.
-for _ in $(seq 1 600); do
-  wm_running && break
-  sleep 0.05
-done
-wm_running || fail "openbox did not start"
+start_window_manager
 shots=$(mktemp -d)
 
 # Prints the id of the visible window whose name contains $1, waiting up to 30 s.

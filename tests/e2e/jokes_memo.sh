@@ -6,21 +6,9 @@ source "$(dirname "$0")/lib.bash"
 program=$1
 jokes_file="$(dirname "$0")/../../assets/jokes.txt"
 start_display
-command -v openbox >/dev/null || fail "openbox is missing (Debian package openbox)"
 command -v xclip >/dev/null || fail "xclip is missing (Debian package xclip)"
 shots=$(mktemp -d)
-wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
-# On a busy machine openbox now and then ends before it has taken over the display: start it again.
-for attempt in 1 2 3; do
-  openbox --sm-disable >"$shots/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 1 300); do
-    wm_running || ! kill -0 $wm_pid 2>/dev/null && break
-    sleep 0.05
-  done
-  wm_running && break
-done
-wm_running || fail "openbox did not start: $(cat "$shots/openbox.log")"
+start_window_manager
 
 title="S úsměvem jde"
 wait_dialog() {

@@ -66,6 +66,23 @@ start_display() {
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
+# Starts openbox on the test's display and waits until it manages it. On a busy machine openbox now and
+# then ends before it has taken over the display: it is started again, up to three times.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "openbox is missing (Debian package openbox)"
+  local log attempt
+  log=$(mktemp)
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$log" 2>&1 &
+    WM_PID=$!
+    poll 30 window_manager_running_or_gone "$WM_PID" || true
+    window_manager_running && { rm -f "$log"; return 0; }
+  done
+  fail "openbox did not start: $(cat "$log")"
+}
+window_manager_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
+window_manager_running_or_gone() { window_manager_running || ! kill -0 "$1" 2>/dev/null; }
+
 # Prints the id of the first visible window with exactly this name, or nothing.
 window_named() {
   xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true

@@ -4,14 +4,7 @@
 source "$(dirname "$0")/lib.bash"
 program=$1
 start_display
-command -v openbox >/dev/null || fail "openbox is missing (Debian package openbox)"
-openbox --sm-disable >/dev/null 2>&1 &
-wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
-for _ in $(seq 1 600); do
-  wm_running && break
-  sleep 0.05
-done
-wm_running || fail "openbox did not start"
+start_window_manager
 
 dialog_name="O tomto programu"
 # Prints the id of the visible dedication dialog, waiting up to 30 s; or fails.
