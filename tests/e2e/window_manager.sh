@@ -45,10 +45,12 @@ wait_place "$win" 100 90 "the portrait window after windowmove"
 xdotool mousemove 400 120 mousedown 2 mousemove 410 125 mousemove 420 130 mouseup 2
 wait_place "$win" 120 100 "the portrait window after a drag"
 
-# A click on the link "O programu", after the pointer has rested there a moment as a user's would.
+# A click on the link "O programu", after the pointer has rested there a moment as a user's would: longer
+# than the double-click time, or a click soon after the last one on the link would be the second press of
+# a double click, which is no click.
 open_dialog() {
   xdotool mousemove $((120 + 372 + 20)) $((100 + 288 + 7))
-  sleep 0.2
+  sleep 0.7
   xdotool click 1
   wait_dialog
 }
