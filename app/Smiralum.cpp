@@ -1,8 +1,6 @@
 // The program block: creates the three windows in their fixed order and runs the event loop.
 #include "app/TickLog.h"
-#include "forms/Smira1.h"
-#include "forms/Usmevy1.h"
-#include "forms/Venovan1.h"
+#include "forms/ProgramForms.h"
 #include "framework/Forms.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -28,10 +26,7 @@ int main(int, char** argv) {
     try {
         TApplication application(*platform, argv[0]);
         StartTickLogFromEnvironment(application.Timers());
-        // The first form created is the main window: closing it ends the program.
-        Application->CreateForm(SmiraForm);
-        Application->CreateForm(Venovani);
-        Application->CreateForm(Usmevy);
+        CreateProgramForms(application);
         Application->Run();
     } catch (const std::exception& e) {
         // Only start-up can get here (fonts, resources); handlers report through the application. The

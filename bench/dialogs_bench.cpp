@@ -1,5 +1,6 @@
 // Timings of the jokes dialog's running dog: a whole 100 ms tick and the stretched frame paint alone.
 // The dialog runs on the screenless backend, so only our code is timed, not a display server.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -16,9 +17,7 @@ struct TJokes {
     TApplication App{Platform, "/usr/bin/Smiralum"};
 
     TJokes() {
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         Usmevy->Show();
         Platform.FlushPaints();
     }

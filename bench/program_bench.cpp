@@ -1,5 +1,6 @@
 // Timings of the portrait window's own work: the idle 40 ms tick, a smile step and a paint of its button.
 // The window runs on the screenless backend, so only our code is timed, not a display server.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -20,9 +21,7 @@ struct TPortrait {
     // glyphs: the text rasteriser, or nullptr for the backend's box glyphs.
     explicit TPortrait(IGlyphRenderer* glyphs = nullptr) : App(WithGlyphs(Platform, glyphs), "/usr/bin/Smiralum") {
         Platform.SetScreenRect({0, 0, 1024, 768});
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         SmiraForm->Show();
         Platform.FlushPaints();
     }

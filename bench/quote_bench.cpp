@@ -1,6 +1,7 @@
 // Timings of the quote panel with the real glyphs: one growth step, a repaint and a whole growth.
 // The window runs on the screenless backend with Liberation Sans through Qt, so the text work is real
 // and only the display server is left out.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Smira1Quotes.h"
 #include "forms/Usmevy1.h"
@@ -31,9 +32,7 @@ struct TQuoteWindow {
     TApplication App;
 
     explicit TQuoteWindow(IGlyphRenderer& glyphs) : App(WithGlyphs(Platform, &glyphs), "/usr/bin/Smiralum") {
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         SmiraForm->Show();
         Platform.FlushPaints();
     }

@@ -3,6 +3,7 @@
 #include "tests/storm/Storm.h"
 
 #include "controls/enhanced.h"
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Smira1Quotes.h"
 #include "forms/Usmevy1.h"
@@ -138,9 +139,7 @@ TStorm::TStorm(const TStormPlan& plan) : FPlan(plan), FRandom(plan.Seed) {
     const std::uint32_t shuffleSeed = plan.Seed * 2654435761u;
     QuoteShuffleSeed = [shuffleSeed] { return shuffleSeed; };
     Image1Next = false;  // as at the program's start
-    FApp.CreateForm(SmiraForm);
-    FApp.CreateForm(Venovani);
-    FApp.CreateForm(Usmevy);
+    CreateProgramForms(FApp);
     FInitialOrder = SmiraForm->Order();
 
     FWayland = Chance(0.25);

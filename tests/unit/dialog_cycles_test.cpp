@@ -1,4 +1,5 @@
 // Opening and closing both dialogs a thousand times each way leaves no memory of ours behind.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -20,9 +21,7 @@ struct TDialogCyclesTest : testing::Test {
 
     void SetUp() override {
         Platform.SetScreenRect({0, 0, 1024, 768});
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         SmiraForm->Show();
     }
 

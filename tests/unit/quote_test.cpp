@@ -1,4 +1,5 @@
 // The quote display on the screenless backend: the aphorisms' rotation and the growing, embossed panel.
+#include "forms/ProgramForms.h"
 #include "forms/QuoteShuffle.h"
 #include "forms/Smira1.h"
 #include "forms/Smira1Quotes.h"
@@ -71,9 +72,7 @@ struct TQuoteTest : testing::Test {
     TSmiraForm* Form = nullptr;
 
     void SetUp() override {
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         Form = SmiraForm;
     }
     void Start() {

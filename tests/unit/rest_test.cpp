@@ -1,5 +1,6 @@
 // The program at rest sleeps: its windows' timers park, and what it shows is what it would have shown awake.
 #include "controls/AnimBmp.h"
+#include "forms/ProgramForms.h"
 #include "forms/QuoteShuffle.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
@@ -67,9 +68,7 @@ TRun RunProgram(bool parking) {
     app.Timers().SetTickObserver([&](std::uint32_t interval, std::int64_t, std::int64_t fired) {
         if (interval == 40) run.FortyMsTicks.push_back(fired);
     });
-    app.CreateForm(SmiraForm);
-    app.CreateForm(Venovani);
-    app.CreateForm(Usmevy);
+    CreateProgramForms(app);
     auto click = [&](TPoint p) {
         SmiraForm->Input().PeerMouseDown(TMouseButton::mbLeft, ssLeft, p, false);
         SmiraForm->Input().PeerMouseUp(TMouseButton::mbLeft, 0, p);

@@ -1,4 +1,5 @@
 // The portrait window on the screenless backend: layout, start, the smile, the triggers, dragging, closing.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -20,9 +21,7 @@ struct TSmiraTest : testing::Test {
 
     void SetUp() override {
         Platform.SetScreenRect({0, 0, 1024, 768});
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         Form = SmiraForm;
     }
     void Start() {

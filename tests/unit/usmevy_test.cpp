@@ -1,4 +1,5 @@
 // The jokes dialog on the screenless backend: layout, the dog's path and sheets, and its modal showings.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -22,9 +23,7 @@ struct TUsmevyTest : testing::Test {
     void SetUp() override {
         Platform.SetScreenRect({0, 0, 1024, 768});
         Image1Next = false;  // as at the program's start
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         Dialog = Usmevy;
         Dog = Dialog->AnimatedBitmap1;
         SmiraForm->Show();

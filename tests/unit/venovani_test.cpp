@@ -1,4 +1,5 @@
 // The dedication dialog on the screenless backend: its layout, what it draws, and its modal showing.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -20,9 +21,7 @@ struct TVenovaniTest : testing::Test {
 
     void SetUp() override {
         Platform.SetScreenRect({0, 0, 1024, 768});
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         Dialog = Venovani;
     }
     TColor At(int x, int y) const { return ColorOf(Dialog->Backing().At(x, y)); }

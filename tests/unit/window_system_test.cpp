@@ -1,6 +1,7 @@
 // Forms and what the window system does to their windows: placement, frames, moves, modality, a
 // window destroyed from outside, the mouse taken away, and presses in different windows.
 #include "controls/KelanBtn.h"
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -85,9 +86,7 @@ TEST_F(TWindowSystemTest, ADialogMovedByHandReopensWhereItWasLeft) {
 // After the window manager moved the portrait window, a drag by its background starts from where the
 // window really is.
 TEST_F(TWindowSystemTest, ABackgroundDragAfterAnOutsideMoveStartsFromTheRealPlace) {
-    App.CreateForm(SmiraForm);
-    App.CreateForm(Venovani);
-    App.CreateForm(Usmevy);
+    CreateProgramForms(App);
     SmiraForm->Show();
     TNullWindowPeer* peer = PeerOf(SmiraForm);
     peer->PlaceBySystem({500, 400}, {});

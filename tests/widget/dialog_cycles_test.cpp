@@ -1,5 +1,6 @@
 // Both dialogs opened and closed a thousand times on the Qt platform: native windows come and go
 // without leaving memory of ours behind.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
@@ -18,9 +19,7 @@ namespace {
 struct TDialogCyclesQtTest : testing::Test {
     TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
     void SetUp() override {
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
         SmiraForm->Show();
     }
     void TearDown() override { SmiraForm->Hide(); }

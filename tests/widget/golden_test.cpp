@@ -1,4 +1,5 @@
 // Golden pictures of the windows with the real glyph renderer; SMIRALUM_UPDATE_GOLDEN=1 rewrites them.
+#include "forms/ProgramForms.h"
 #include "forms/QuoteShuffle.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
@@ -99,9 +100,7 @@ struct TGoldenTest : testing::Test {
     void SetUp() override {
         // A fixed order, so that the second picture always shows the same aphorism.
         QuoteShuffleSeed = [] { return 1u; };
-        App.CreateForm(SmiraForm);
-        App.CreateForm(Venovani);
-        App.CreateForm(Usmevy);
+        CreateProgramForms(App);
     }
     void TearDown() override { QuoteShuffleSeed = SavedSeed; }
     // Ticks by hand, so that no real time passes into the picture, until the face has run and the

@@ -1,4 +1,5 @@
 // The sizes at which the 53 aphorisms settle in the quote panel with the real face and its metrics.
+#include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Smira1Quotes.h"
 #include "forms/Usmevy1.h"
@@ -25,9 +26,7 @@ constexpr int SettledPoints[53] = {
 
 TEST(QuoteSizes, EveryAphorismSettlesAtItsSize) {
     TApplication app{TestPlatform(), "/usr/bin/Smiralum"};
-    app.CreateForm(SmiraForm);
-    app.CreateForm(Venovani);
-    app.CreateForm(Usmevy);
+    CreateProgramForms(app);
     TSmiraForm& form = *SmiraForm;
     form.Show();
     // Ticks by hand: no real time passes, and the 16-second trigger never comes.
