@@ -10,9 +10,8 @@
 #include <string>
 
 int main(int, char** argv) {
-    const std::string noDisplay = TQtPlatform::WhyNoDisplay();
-    if (!noDisplay.empty()) {
-        std::fprintf(stderr, "%s\nTo run it on a virtual display: xvfb-run -a %s\n", noDisplay.c_str(), argv[0]);
+    if (const std::string noDisplay = TQtPlatform::WhyNoDisplay(argv[0]); !noDisplay.empty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
         return 1;
     }
     std::unique_ptr<TQtPlatform> platform;

@@ -40,6 +40,11 @@ std::string DisplayFailure() {
     return tried.size() == 1 ? tried[0] + " does not answer" : tried[0] + " and " + tried[1] + " do not answer";
 }
 
+// What the program says when it has no display: which one failed, and how to run on a virtual one.
+std::string CannotOpenWindow(const std::string& programPath) {
+    return "Cannot open a window: " + DisplayFailure() + ".\nTo run it on a virtual display: xvfb-run -a " + programPath;
+}
+
 // While QApplication is being made: Qt's own start-up messages are held back, and its fatal one
 // (no platform plugin could start: it would abort with advice to reinstall) becomes a plain message
 // and exit code 1.
@@ -49,8 +54,7 @@ std::vector<QString> GHeldMessages;
 
 void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "Cannot open a window: %s.\nTo run it on a virtual display: xvfb-run -a %s\n",
-                     DisplayFailure().c_str(), GStartingProgram.c_str());
+        std::fprintf(stderr, "%s\n", CannotOpenWindow(GStartingProgram).c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -112,11 +116,10 @@ struct TQtPlatform::TImpl {
 
 TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique<TImpl>()) {
     if (QCoreApplication::instance()) throw std::runtime_error("A Qt application object already exists");
-    // Qt aborts the process when it cannot reach a display; say why instead.
-    if (const std::string why = WhyNoDisplay(); !why.empty()) throw std::runtime_error(why);
-
     TImpl& f = *FImpl;
     f.Arg0 = program.ProgramPath.empty() ? std::string("program") : program.ProgramPath;
+    // Qt aborts the process when it cannot reach a display; say why instead.
+    if (const std::string why = WhyNoDisplay(f.Arg0); !why.empty()) throw std::runtime_error(why);
     f.Argv[0] = f.Arg0.data();
     GStartingProgram = f.Arg0;
     GHeldMessages.clear();
@@ -152,13 +155,9 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
 
 TQtPlatform::~TQtPlatform() = default;
 
-std::string TQtPlatform::WhyNoDisplay() {
-    const auto isSet = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v != nullptr && *v != '\0';
-    };
-    if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) return {};
-    return "No display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set.";
+std::string TQtPlatform::WhyNoDisplay(const std::string& programPath) {
+    if (!Env("QT_QPA_PLATFORM").empty() || !Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty()) return {};
+    return CannotOpenWindow(programPath);
 }
 
 std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,

@@ -31,9 +31,9 @@ public:
     TQtPlatform(const TQtPlatform&) = delete;
     TQtPlatform& operator=(const TQtPlatform&) = delete;
 
-    // Empty when a window can be opened; otherwise one sentence saying why not. Usable before
-    // construction (Qt aborts the process when it cannot reach a display).
-    static std::string WhyNoDisplay();
+    // Empty when a display is named; otherwise what to tell the user: that none is, and how to run the
+    // program (at programPath) on a virtual one. Usable before construction.
+    static std::string WhyNoDisplay(const std::string& programPath);
 
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;

@@ -312,11 +312,12 @@ TEST(QtApplication, WhyNoDisplayNamesTheMissingVariables) {
         const char* values[] = {c.Platform, c.Display, c.Wayland};
         for (int i = 0; i < 3; ++i)
             values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
-        const std::string why = TQtPlatform::WhyNoDisplay();
+        const std::string why = TQtPlatform::WhyNoDisplay("/usr/bin/smiralum");
         if (c.CanOpen)
             EXPECT_EQ(why, "");
         else
-            EXPECT_EQ(why, "No display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set.");
+            EXPECT_EQ(why, "Cannot open a window: DISPLAY and WAYLAND_DISPLAY are not set.\n"
+                           "To run it on a virtual display: xvfb-run -a /usr/bin/smiralum");
     }
     for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }
