@@ -52,9 +52,15 @@ std::string GStartingProgram;
 QtMessageHandler GPreviousHandler = nullptr;
 std::vector<QString> GHeldMessages;
 
+// Qt's own words come after ours, for whoever has to find out why the display failed; its generic
+// fatal text (which advises reinstalling) is left out.
 void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         std::fprintf(stderr, "%s\n", CannotOpenWindow(GStartingProgram).c_str());
+        if (!text.contains(QLatin1String("no Qt platform plugin could be initialized")))
+            GHeldMessages.push_back(qFormatLogMessage(type, context, text));
+        if (!GHeldMessages.empty()) std::fprintf(stderr, "Qt reported:\n");
+        for (const QString& held : GHeldMessages) std::fprintf(stderr, "  %s\n", held.toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
