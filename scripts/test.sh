@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the whole test suite under the sanitizers and then on the plain build
-# (CMake presets "sanitize" and "test"), and gives the bitmap reader's fuzzer a minute when clang is here.
+# (CMake presets "sanitize" and "test"), gives the bitmap reader's fuzzer a minute when clang is here, and
+# last cross-builds the Windows program and its tests and runs them under Wine (preset "windows").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
@@ -31,3 +32,6 @@ if command -v clang++ >/dev/null; then
 else
   echo "clang++ is missing: the fuzzer of the bitmap reader was not run"
 fi
+
+# Smiralum.exe and the Windows tests, cross-built with mingw-w64 and run under Wine.
+cmake --workflow --preset windows

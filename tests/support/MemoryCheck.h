@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SMIRALUM_UNDER_ASAN 1
@@ -21,6 +23,9 @@
 #endif
 
 // Resident memory of this process in bytes, from the kernel's own account; 0 when it cannot be read.
+#ifdef _WIN32
+long ResidentBytes();  // the working set, in ResidentBytesWin32.cpp: windows.h stays out of the tests
+#else
 inline long ResidentBytes() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -29,6 +34,7 @@ inline long ResidentBytes() {
     }
     return resident * sysconf(_SC_PAGESIZE);
 }
+#endif
 
 // Resident memory grew by less than limitBytes between two readings; under the sanitizers, whose
 // quarantine holds freed memory back, the leak checker finds nothing instead.
@@ -39,7 +45,7 @@ inline void ExpectNothingKept(long before, long after, long limitBytes) {
     (void)limitBytes;
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks (see its report above)";
 #else
-    ASSERT_GT(before, 0) << "/proc/self/statm unreadable";
+    ASSERT_GT(before, 0) << "resident memory unreadable";
     EXPECT_LT(after - before, limitBytes);
 #endif
 }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine for the tests of the cross build: wine-run.sh --prefix DIR PROGRAM [ARGS...]
+# The Wine prefix DIR is private to the build folder and booted once; parallel tests wait for that under a lock
+# instead of each starting to create the same prefix. The program's exit code is passed on.
+set -euo pipefail
+
+if [ "${1:-}" != --prefix ] || [ $# -lt 3 ]; then
+  echo "usage: $0 --prefix WINEPREFIX PROGRAM [ARGS...]" >&2
+  exit 2
+fi
+prefix=$2
+shift 2
+
+wine=""
+for candidate in wine64 /usr/lib/wine/wine64 /usr/lib/wine/wine wine; do
+  if command -v "$candidate" >/dev/null 2>&1; then
+    wine=$(command -v "$candidate")
+    break
+  fi
+done
+if [ -z "$wine" ]; then
+  echo "wine-run.sh: Wine is not installed, so the Windows build cannot run its tests here." >&2
+  echo "Install it with scripts/packages.sh (Debian: apt-get install wine wine64)." >&2
+  exit 1
+fi
+
+export WINEPREFIX=$prefix
+export WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and their installers would ask on a display.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# The Debian launcher (wine) hints at installing the 32-bit part when WINELOADER is unset.
+case "$wine" in */wine64) export WINELOADER=$wine ;; esac
+
+# Wine refuses a prefix that belongs to another user, so a prefix left by someone else is replaced.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+if [ -d "$prefix" ] && [ "$(stat -c %u "$prefix")" != "$(id -u)" ]; then
+  rm -rf "$prefix"
+fi
+if [ ! -f "$prefix/.booted" ]; then
+  rm -rf "$prefix"
+  log="$prefix.boot.log"
+  if ! "$wine" wineboot --init >"$log" 2>&1; then
+    echo "wine-run.sh: could not set up the Wine prefix $prefix:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+  # wineboot returns before the prefix is written out; the server finishing means it is.
+  wineserver="$(dirname "$wine")/wineserver"
+  [ -x "$wineserver" ] || wineserver=wineserver
+  "$wineserver" -w || true
+  touch "$prefix/.booted"
+fi
+flock -u 9
+exec 9>&-
+
+exec "$wine" "$@"

@@ -1,0 +1,26 @@
+# The tests of the Windows build: cross-built with GoogleTest from its Debian source package and run under Wine
+# (cmake/wine-run.sh, the toolchain's emulator). Included from tests/CMakeLists.txt instead of the Linux tests.
+set(SMIRALUM_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built here for Windows")
+if(NOT EXISTS ${SMIRALUM_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest's sources are not in ${SMIRALUM_GOOGLETEST_SOURCE}. Install them with "
+                      "scripts/packages.sh (Debian: apt-get install googletest) or set SMIRALUM_GOOGLETEST_SOURCE.")
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "GoogleTest is built for the tests only; the Windows archive must not hold it")
+add_subdirectory(${SMIRALUM_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+# The unit tests: the framework and the program's windows on the screenless backend, as on Linux.
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES} support/ResidentBytesWin32.cpp)
+target_link_libraries(unit_tests PRIVATE smiralum_program smiralum_platform_null smiralum_assets smiralum_dib_writer
+                                         GTest::gtest GTest::gtest_main GTest::gmock psapi)
+target_compile_definitions(unit_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit TIMEOUT 300)
+
+# The Windows program's resources: the resource script compiled into a test that reads them back through
+# AllResources() and compares them with the asset files (read from the source tree, Z: under Wine).
+add_executable(win32_resource_tests windows/resources_test.cpp ${SMIRALUM_RC})
+set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
+target_link_libraries(win32_resource_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main)
+target_compile_definitions(win32_resource_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(win32_resource_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
