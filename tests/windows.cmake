@@ -24,3 +24,13 @@ set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM
 target_link_libraries(win32_resource_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main)
 target_compile_definitions(win32_resource_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(win32_resource_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
+
+# The Windows archive: exactly the program and its read-me, and a program that starts without the compiler's DLLs.
+if(TARGET Smiralum)
+  add_test(NAME windows.archive
+           COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+                   -DOUT=${CMAKE_BINARY_DIR}/archive_check -DOBJDUMP=${CMAKE_OBJDUMP} -DVERSION=${PROJECT_VERSION}
+                   -DREADME=${CMAKE_BINARY_DIR}/package/README.txt
+                   -P ${CMAKE_SOURCE_DIR}/app/package/windows/CheckArchive.cmake)
+  set_tests_properties(windows.archive PROPERTIES TIMEOUT 300 LABELS package)
+endif()
