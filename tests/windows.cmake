@@ -17,13 +17,18 @@ target_link_libraries(unit_tests PRIVATE smiralum_program smiralum_platform_null
 target_compile_definitions(unit_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit TIMEOUT 300)
 
-# The Windows program's resources: the resource script compiled into a test that reads them back through
-# AllResources() and compares them with the asset files (read from the source tree, Z: under Wine).
-add_executable(win32_resource_tests windows/resources_test.cpp ${SMIRALUM_RC})
+# Tests of the Windows backend and of the program's resources: every .cpp in tests/win32/, in one executable
+# that, like Smiralum.exe, has the resource script compiled in and reads it through AllResources(); the asset
+# files it compares with come from the source tree (Z: under Wine).
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
+add_executable(win32_tests ${WIN32_TEST_SOURCES} ${SMIRALUM_RC})
 set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
-target_link_libraries(win32_resource_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main)
-target_compile_definitions(win32_resource_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(win32_resource_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
+target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main GTest::gmock)
+if(TARGET smiralum_platform_win32)
+  target_link_libraries(win32_tests PRIVATE smiralum_program smiralum_platform_win32)
+endif()
+target_compile_definitions(win32_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
 
 # The Windows archive: exactly the program and its read-me, and a program that starts without the compiler's DLLs.
 if(TARGET Smiralum)
