@@ -30,14 +30,14 @@ TVec3 Normalize(TVec3 v) {
 float Dot(TVec3 a, TVec3 b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 
 // Light falls from the upper left and a little from the front, as from a high window.
-const TVec3 kLight = Normalize({-0.66f, -0.5f, 0.56f});
+const TVec3 kLight = Normalize({-0.75f, -0.45f, 0.48f});
 const TVec3 kHalf = Normalize({kLight.X, kLight.Y, kLight.Z + 1.0f});
 
 // The skin's colour for a lightness from 0 (deep shadow) to 1 (full light). The half-tones lean to a
 // grey green, as over an old green underpainting.
 TRgb SkinRamp(float s) {
-    static const TRgb stops[] = {Rgb(50, 38, 28),    Rgb(92, 76, 56),    Rgb(138, 110, 82),
-                                 Rgb(180, 144, 110), Rgb(208, 174, 138), Rgb(228, 200, 164)};
+    static const TRgb stops[] = {Rgb(46, 38, 32),    Rgb(84, 72, 60),    Rgb(134, 110, 88),
+                                 Rgb(184, 146, 112), Rgb(212, 174, 136), Rgb(232, 202, 164)};
     s = Clamp01(s) * 5.0f;
     const int i = std::min(4, static_cast<int>(s));
     return Mix(stops[i], stops[i + 1], s - static_cast<float>(i));
@@ -76,13 +76,14 @@ struct THead {
     float Cx = 87, Cy = 98;
     float HalfW = 33.5f, HalfUp = 52, HalfDown = 52;
     float EyeY = 91, EyeDx = 16;
-    float MouthY = 127, MouthHalfW = 11.5f, CornerLift = 0.6f, Open = 0;
+    float NoseTipY = 109.5f;
+    float MouthY = 126, MouthHalfW = 11.5f, CornerLift = 0.6f, Open = 0;
     float BrowRaise = 0;
 
     explicit THead(float laugh) : L(laugh) {
         HalfDown = 52 + 5.5f * L;
         EyeY = 91 - 0.6f * L;
-        MouthY = 127 + 3.2f * L;
+        MouthY = 126 + 3.2f * L;
         MouthHalfW = 11.5f + 11.0f * std::pow(L, 0.8f);
         CornerLift = 0.6f + 5.0f * L;
         Open = 18.0f * std::pow(L, 1.15f);
@@ -90,6 +91,15 @@ struct THead {
     }
     float V(float y) const { return y < Cy ? (y - Cy) / HalfUp : (y - Cy) / HalfDown; }
     float ChinY() const { return Cy + HalfDown; }
+    // The lowest point of the face's outline at dx from the middle: the chin, then the jaw rising to the ears.
+    float JawY(float dx) const {
+        float lo = Cy, hi = ChinY();
+        for (int i = 0; i < 18; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            (HalfWidthAt(mid) > std::fabs(dx) ? lo : hi) = mid;
+        }
+        return lo;
+    }
     // Half the face's width at height y, 0 outside it: an egg narrowing to the chin, cheeks swelling as
     // she laughs.
     float HalfWidthAt(float y) const {
@@ -98,7 +108,7 @@ struct THead {
         const float bulge = 6.0f * L * std::exp(-std::pow((v - 0.36f) / 0.3f, 2.0f));
         // Below the cheekbones a squarer curve keeps the jaw full and rounds the chin off instead of
         // letting it come to a point.
-        const float round = v > 0 ? std::pow(1 - std::pow(v, 3.0f), 0.4f) : std::sqrt(1 - v * v);
+        const float round = v > 0 ? std::pow(1 - std::pow(v, 2.4f), 0.5f) : std::sqrt(1 - v * v);
         return HalfW * (1 + 0.11f * L) * round * (1 - 0.05f * v) + bulge * std::sqrt(1 - v * v);
     }
     // The line between the lips at x (relative to the mouth's centre), and the edges of the opening.
@@ -170,10 +180,11 @@ void PaintNeckAndChest(TCanvas& c, const THead& h) {
         const float halfW = Mix(neckW, 45.0f, spread);
         const float u = dx / halfW;
         float s = Mix(0.64f - 0.25f * u - 0.22f * u * u * u * u, 0.7f - 0.22f * u - 0.18f * u * u, spread);
-        // The jaw's shadow on the neck, lighter on the lit side.
-        // The head's shadow on the neck: darkest right under the chin, soft below, lighter on the lit side.
-        const float shadow = Smoothstep(h.ChinY() + 19 + 0.12f * dx, h.ChinY() - 1, y);
-        s -= 0.46f * std::pow(shadow, 1.4f) * (1 - 0.3f * Smoothstep(0, 1, -dx / neckW));
+        // The head's shadow on the neck follows the jaw, thrown down and away from the window: darkest
+        // right under the chin, its edge soft, and the neck's lit side only half in it.
+        const float shadowEdge = h.JawY(dx - 6) + 13 + 0.1f * dx;
+        const float shadow = Smoothstep(shadowEdge + 4, shadowEdge - 4, y);
+        s -= 0.4f * shadow * (1 - 0.35f * Smoothstep(0, 1, -dx / neckW)) + 0.08f * Smoothstep(h.ChinY() + 3, h.ChinY() - 2, y);
         // The hollow at the base of the throat and the collarbones running out from it.
         s -= 0.05f * Gauss(dx, y - (base - 3), 3.5f, 3.5f);
         const float side = dx < 0 ? -1.0f : 1.0f;
@@ -647,89 +658,112 @@ void PaintHairFront(TCanvas& c, const THead& h) {
 
 // ---- Face ------------------------------------------------------------------------------------------
 
+// The head's mass without its features: nearly as deep as it is wide, so the cheeks turn away from us
+// well before the outline; the forehead leans back under the hair and the jaw turns under towards the neck.
+float HeadDome(const THead& h, float x, float y) {
+    const float hw = h.HalfWidthAt(y);
+    if (hw <= 0.5f) return 0;
+    const float v = h.V(y);
+    const float u = std::min(1.0f, std::fabs(x - h.Cx) / hw);
+    const float back = 0.55f * Smoothstep(-0.25f, -1.0f, v) + 0.8f * Smoothstep(0.62f, 1.02f, v);
+    return 29 * std::sqrt(std::max(0.03f, 1 - u * u - back * back));
+}
+
+// The face as a height field in pixels above the picture plane: the dome with the features modelled on it.
 float FaceHeight(const THead& h, float x, float y) {
     const float hw = h.HalfWidthAt(y);
     if (hw <= 0.5f) return 0;
     const float dx = x - h.Cx, adx = std::fabs(dx);
-    const float v = h.V(y);
-    const float u = std::min(1.0f, adx / hw);
     const float L = h.L;
-    float z = 16 * std::sqrt(1 - u * u) * (1 - 0.15f * v * v);
-    // Eye sockets under a soft brow.
-    z -= 3.2f * Gauss(adx - h.EyeDx, y - (h.EyeY - 0.5f), 7.5f, 5.5f);
-    z += 1.3f * Gauss(adx - 15, y - (81 - h.BrowRaise), 9, 3);
-    // The nose: a ridge growing from the brow to a rounded tip, with wings that spread in a laugh.
-    z += 2.0f * Smoothstep(86, 112, y) * Smoothstep(118, 111, y) * Gauss(dx, 0, 6.5f, 1);
-    z += 3.6f * Gauss(dx, y - 111, 3.6f, 3.4f);
-    z += 2.1f * Gauss(adx - (6.3f + 1.6f * L), y - 113.5f, 2.8f, 2.4f);
-    // Cheeks round and rise as she laughs.
-    z += (3.0f + 4.5f * L) * Gauss(adx - (18 + 2.5f * L), y - (107 - 5 * L), 8 + 2.5f * L, 7 + 1.5f * L);
-    // The muzzle around the mouth, the chin.
-    z += 2.4f * Gauss(dx, y - 126, 14 + 5 * L, 9);
-    z += 2.2f * Gauss(dx, y - (143 + 4.5f * L), 10, 6);
+    float z = HeadDome(h, x, y);
+    // The brow ridge, and the eye sockets under it with the eyeballs' curve inside them.
+    z += 2.2f * Gauss(adx - 14, y - (81 - h.BrowRaise), 10, 3.2f);
+    z -= 4.2f * Gauss(adx - h.EyeDx, y - (h.EyeY - 0.5f), 7.0f, 5.0f);
+    z += 1.6f * Gauss(adx - h.EyeDx, y - h.EyeY, 4.2f, 2.6f);
+    // The nose: a narrow bridge from between the brows, a small rounded tip and neat wings.
+    const float bridge = Smoothstep(85, 106, y) * Smoothstep(113, 108, y);
+    z += (1.2f + 2.6f * Smoothstep(86, 107, y)) * bridge * Gauss(dx, 0, 2.5f + 0.6f * Smoothstep(95, 108, y), 1);
+    z += 3.2f * Gauss(dx, y - (h.NoseTipY), 2.5f, 2.4f);
+    z += 1.5f * Gauss(adx - (4.4f + 1.3f * L), y - (h.NoseTipY + 2.4f), 1.8f, 1.7f);
+    // Cheekbones that round and rise as she laughs.
+    z += (2.6f + 4.5f * L) * Gauss(adx - (18 + 2.5f * L), y - (104 - 5 * L), 8 + 2.5f * L, 6.5f + 1.5f * L);
+    // The muzzle round the mouth, the fullness of the lower lip, the groove under it and the chin.
+    z += 2.6f * Gauss(dx, y - (h.MouthY - 1), 13 + 5 * L, 8);
+    z += 1.0f * (1 - L) * Gauss(dx, y - (h.MouthY + 2.6f), 7, 1.8f);
+    z -= 0.8f * Gauss(dx, y - (h.MouthY + 7.5f + 2 * L), 6, 1.8f);
+    z += 2.6f * Gauss(dx, y - (h.ChinY() - 8), 9.5f, 5);
     // Laugh lines from the nose's wings to the corners of the mouth.
     if (L > 0) {
         const float cornerX = h.MouthHalfW + 2.5f, cornerY = h.LipLine(1) + 1;
-        const float d = SegmentDistance(adx, y, 7.5f + 1.5f * L, 115, cornerX, cornerY);
+        const float d = SegmentDistance(adx, y, 6.5f + 1.5f * L, h.NoseTipY + 3, cornerX, cornerY);
         z -= 1.6f * L * std::exp(-d * d / 7.0f);
     }
     // A dimple at each corner of the mouth.
-    z -= (0.4f + 0.6f * L) * Gauss(adx - h.MouthHalfW - 0.8f, y - h.LipLine(1), 2.0f, 2.2f);
+    z -= (0.3f + 0.3f * L) * Gauss(adx - h.MouthHalfW - 0.8f, y - h.LipLine(1), 2.6f, 2.6f);
     return z;
+}
+
+// How much of the window's light the face's own relief keeps from a point (0 lit .. 1 in shadow): a ray
+// towards the light is marched over the height field, so the nose, the brows and the cheeks cast soft
+// shadows, widening with distance as a window's light does.
+float FaceShadow(const THead& h, float x, float y, float z0) {
+    const float flat = std::hypot(kLight.X, kLight.Y);
+    const float ux = kLight.X / flat, uy = kLight.Y / flat, rise = kLight.Z / flat;
+    float shade = 0;
+    for (int i = 1; i <= 16; ++i) {
+        const float t = 0.75f * static_cast<float>(i);
+        const float above = FaceHeight(h, x + ux * t, y + uy * t) - (z0 + rise * t);
+        shade = std::max(shade, Smoothstep(-0.2f, 0.5f + 0.3f * t, above));
+    }
+    return shade;
 }
 
 void PaintFace(TCanvas& c, const THead& h) {
     c.Paint(h.Cx - 45, 44, h.Cx + 45, h.ChinY() + 2, TRegion::Face, true, [&](float x, float y, TRgb& col) {
         const float hw = h.HalfWidthAt(y);
         const float dx = x - h.Cx, adx = std::fabs(dx);
-        // The outline is found on the lit side and lost into the hair on the shadow side.
-        const float a = SoftInside(hw - adx, 1.6f + 1.4f * Smoothstep(0, 20, dx)) * SoftInside(h.ChinY() - y, 1.8f);
+        const float u = std::min(1.0f, adx / std::max(hw, 0.5f));
+        const float v = h.V(y);
+        // The outline is found on the lit side and lost into the hair and the neck's shadow on the other.
+        const float a = SoftInside(hw - adx, 1.8f + 1.8f * Smoothstep(0, 20, dx)) * SoftInside(h.ChinY() - y, 3.0f);
         if (a <= 0) return 0.0f;
         const float e = 0.45f;
-        const float hx = (FaceHeight(h, x + e, y) - FaceHeight(h, x - e, y)) / (2 * e);
-        const float hy = (FaceHeight(h, x, y + e) - FaceHeight(h, x, y - e)) / (2 * e);
-        float spec = 0;
-        float s = Lambert(std::clamp(hx, -5.0f, 5.0f), std::clamp(hy, -5.0f, 5.0f), &spec);
-        // The sockets and the underside of the nose take less light than their slope says; the shadow
-        // under the nose is a soft smudge that fades into the upper lip, not a cut. The sitter's right
-        // socket, nearer the light, is a touch shallower than the other.
-        const float socket = Gauss(adx - h.EyeDx + 1, y - h.EyeY + 1, 9, 6.5f);
-        s *= 1 - (dx < 0 ? 0.17f : 0.24f) * socket;
-        s *= 1 - 0.17f * Gauss(dx + 0.6f, y - 117, 5.5f, 2.4f);
-        // Light thrown up from the lip fills the underside of the nose, so its shadow keeps a soft edge.
-        const float facingDown = Clamp01(-hy * 0.35f);
-        s += 0.2f * facingDown * Gauss(dx + 0.8f, y - 114.5f, 6, 3);
-        // Light bouncing off the cheek fills the shadow side of the nose's bridge, so it fades out
-        // instead of running down the face as one hard line.
-        s += 0.08f * Gauss(dx - 3.5f, y - 102, 3.5f, 9);
-        s = 0.1f + 0.9f * s;
-        // The half of the face away from the window turns into a glazed half-tone, and under the jaw the
-        // form turns down towards the neck's shadow, so the jaw has no drawn edge.
-        s -= 0.22f * Smoothstep(-0.05f, 0.95f, dx / hw);
-        s -= 0.12f * Smoothstep(0.75f, 1.0f, h.V(y)) * (1 - 0.6f * Gauss(dx, 0, 15, 1));
-        s = Mix(s, ValuePlanes(s, 9), 0.1f);
+        const float z = FaceHeight(h, x, y);
+        const float hx = std::clamp((FaceHeight(h, x + e, y) - FaceHeight(h, x - e, y)) / (2 * e), -4.0f, 4.0f);
+        const float hy = std::clamp((FaceHeight(h, x, y + e) - FaceHeight(h, x, y - e)) / (2 * e), -4.0f, 4.0f);
+        const TVec3 n = Normalize({-hx, -hy, 1.0f});
+        const float d = Dot(n, kLight);
+        const float spec = std::pow(std::max(0.0f, Dot(n, kHalf)), 24.0f);
+        // Light wraps a little round the form, so the turn from light into shadow is a broad half-tone.
+        float s = Clamp01((d + 0.25f) / 1.18f);
+        // Cast shadows sink to the shadow side's own value rather than going black.
+        const float shadow = FaceShadow(h, x, y, z);
+        s = Mix(s, std::min(s, 0.3f), 0.85f * shadow);
+        // Light thrown back from the neck and the dress lifts the shadow side under the cheek and the jaw.
+        const float bounce = Clamp01(n.Y * 1.2f + n.X * 0.5f) * Smoothstep(0.4f, 0.15f, s);
+        s += 0.08f * bounce;
+        // Where the form turns away from us at the outline the value sinks, so the edge is not a cut.
+        s -= 0.2f * Smoothstep(0.7f, 1.0f, u) + 0.22f * Smoothstep(0.72f, 1.0f, v);
+        s = Mix(s, ValuePlanes(s, 8), 0.12f);
         TRgb skin = SkinRamp(s);
-        // Blood under the skin warms the half-tones; cheeks and nose tip are rosier.
-        skin = skin + Rgb(10, 2, 0) * (4 * s * (1 - s));
-        const float blush = (dx < 0 ? 1.1f : 0.9f) * (0.16f + 0.3f * h.L) * Gauss(adx - 20, y - (110 - 4 * h.L), 9, 8) +
-                            0.12f * Gauss(dx, y - 112, 4, 3);
-        skin = Mix(skin, Rgb(198, 112, 92) * (0.55f + 0.5f * s), blush);
+        // Blood under the skin warms the half-tones; cheeks, the nose's tip and the chin are rosier.
+        skin = skin + Rgb(12, 3, 0) * (4 * s * (1 - s));
+        const float blush = (dx < 0 ? 1.0f : 0.75f) * (0.22f + 0.3f * h.L) * Gauss(adx - 19, y - (108 - 4 * h.L), 8, 7) +
+                            0.16f * Gauss(dx, y - h.NoseTipY, 2.8f, 2.4f) + 0.08f * Gauss(dx, y - (h.ChinY() - 8), 7, 4);
+        skin = Mix(skin, Rgb(200, 108, 88) * (0.5f + 0.55f * s), blush);
         // The skin round the mouth is warmer, the temples and the jaw cooler, where the flesh is thinner
         // over bone or further from the light.
-        skin = Mix(skin, Rgb(190, 120, 96) * (0.6f + 0.45f * s), 0.1f * Gauss(dx, y - (h.MouthY + 1), 13 + 6 * h.L, 7));
+        skin = Mix(skin, Rgb(186, 118, 96) * (0.6f + 0.45f * s), 0.1f * Gauss(dx, y - (h.MouthY + 1), 13 + 6 * h.L, 7));
         const float temple = Gauss(adx - 25, y - 76, 8, 10);
-        const float jaw = Smoothstep(0.45f, 0.85f, h.V(y)) * Smoothstep(0.35f, 0.85f, adx / hw);
-        skin = Mix(skin, Rgb(150, 146, 118) * (0.6f + 0.5f * s), 0.22f * temple + 0.18f * jaw);
-        skin = skin + Rgb(34, 32, 28) * (0.35f * spec);
-        // A small gleam on the tip of the nose, on the side towards the light.
-        skin = skin + Rgb(38, 34, 28) * (0.4f * Gauss(dx + 1.3f, y - 110.2f, 1.5f, 1.3f));
-        // Where the form turns away from us the flesh cools to a grey green half-tone, and reflected
-        // warm light lifts the underside of the jaw.
-        const float turn = Smoothstep(0.45f, 0.98f, adx / hw);
-        skin = Mix(skin, Rgb(140, 120, 92) * (0.55f + 0.5f * s), 0.36f * turn);
-        skin = skin + Rgb(14, 6, 0) * (Smoothstep(0.6f, 0.95f, h.V(y)) * Smoothstep(0.6f, 0.3f, s));
+        const float jaw = Smoothstep(0.45f, 0.85f, v) * Smoothstep(0.35f, 0.85f, u);
+        skin = Mix(skin, Rgb(140, 140, 120) * (0.6f + 0.5f * s), 0.16f * temple + 0.16f * jaw);
+        // The turn into shadow is glazed with a cool grey green; the shadow itself stays a cool brown.
+        const float halfTone = Smoothstep(0.15f, 0.4f, s) * Smoothstep(0.7f, 0.4f, s);
+        skin = Mix(skin, Rgb(120, 118, 96) * (0.7f + 0.5f * s), 0.28f * halfTone);
         // The sockets are glazed warm and a little darker, as flesh in shadow over bone.
-        skin = Mix(skin, Rgb(150, 98, 76) * (0.6f + 0.4f * s), 0.22f * socket);
+        const float socket = Gauss(adx - h.EyeDx + 0.5f, y - h.EyeY + 0.5f, 8, 6);
+        skin = Mix(skin, Rgb(132, 88, 74) * (0.6f + 0.4f * s), 0.3f * socket);
+        skin = skin + Rgb(30, 28, 24) * (0.3f * spec * (1 - shadow));
         // Skin is never one flat colour, but its warm and cool passages are broad glazes, not speckle.
         const float mottle = Fbm(x * 0.06f, y * 0.06f, 2, 81);
         skin = skin * TRgb{0.985f + 0.03f * mottle, 0.99f + 0.015f * mottle, 1.01f - 0.025f * mottle};
@@ -772,7 +806,7 @@ void PaintEyes(TCanvas& c, const THead& h) {
             if (std::fabs(t) < 1 && y > upper && y < lower) {
                 // Inside the opening: the white, shaded under the lid, and the iris.
                 const float edge = Smoothstep(0, 0.6f, std::min(y - upper, lower - y));
-                TRgb eye = Rgb(178, 166, 144) * (0.75f + 0.25f * Smoothstep(upper, upper + 3, y)) * (1 - 0.35f * t * t);
+                TRgb eye = Rgb(164, 152, 132) * (0.75f + 0.25f * Smoothstep(upper, upper + 3, y)) * (1 - 0.35f * t * t);
                 const float ix = ex - side * 0.4f, iy = ey + 0.1f;
                 const float ir = std::hypot(x - ix, y - iy);
                 if (ir < 3.9f) {
@@ -841,9 +875,12 @@ void PaintEyes(TCanvas& c, const THead& h) {
 }
 
 void PaintNostrils(TCanvas& c, const THead& h) {
-    c.Paint(h.Cx - 9, 111, h.Cx + 9, 121, TRegion::Face, false, [&](float x, float y, TRgb& col) {
-        const float spread = 3.4f + 0.8f * h.L;
-        const float a = 0.55f * std::max(Gauss(x - (h.Cx - spread), y - 116.3f, 1.5f, 0.8f), Gauss(x - (h.Cx + spread), y - 116.3f, 1.5f, 0.8f));
+    c.Paint(h.Cx - 9, h.NoseTipY, h.Cx + 9, h.NoseTipY + 8, TRegion::Face, false, [&](float x, float y, TRgb& col) {
+        const float spread = 2.6f + 0.8f * h.L;
+        const float ny = h.NoseTipY + 3.3f;
+        // The nostrils, the one on the shadow side darker, and the small dark under the tip between them.
+        const float a = std::max({0.5f * Gauss(x - (h.Cx - spread), y - ny, 1.2f, 0.7f), 0.62f * Gauss(x - (h.Cx + spread), y - ny, 1.2f, 0.7f),
+                                  0.3f * Gauss(x - h.Cx - 0.4f, y - (ny + 0.2f), 2.2f, 0.6f)});
         col = Rgb(70, 40, 32);
         return a;
     });
@@ -868,7 +905,7 @@ void PaintMouth(TCanvas& c, const THead& h) {
         const float inLower = SoftInside(std::min(y - bottom + 0.3f, bottom + lowerT - y), soft);
         if (inUpper > 0) {
             const float f = Clamp01((top - y) / std::max(upperT, 0.1f));
-            col = Rgb(150, 90, 78) * (0.66f + 0.2f * f) * (1 - 0.15f * at);
+            col = Rgb(146, 84, 72) * (0.56f + 0.2f * f) * (1 - 0.2f * at);
             alpha = inUpper * Smoothstep(1.1f, 0.85f, at);
         }
         if (inLower > 0) {
@@ -912,6 +949,12 @@ void PaintMouth(TCanvas& c, const THead& h) {
             const float la = (0.38f - 0.25f * (bottom - top)) * std::exp(-std::pow((y - line) / 0.6f, 2.0f)) * Smoothstep(1.08f, 0.9f, at);
             col = alpha > 0 ? Mix(col, Rgb(96, 52, 44), la) : Rgb(96, 52, 44);
             alpha = std::max(alpha, la);
+        }
+        // The corners tuck into the cheeks and stay in a small dark, the one away from the window deeper.
+        const float corner = (t > 0 ? 0.5f : 0.36f) * Gauss((at - 1.0f) * w, y - h.LipLine(1) - 0.3f, 1.4f, 1.1f);
+        if (corner > 0.02f) {
+            col = alpha > 0 ? Mix(col, Rgb(84, 48, 40), corner / std::max(corner, alpha)) : Rgb(84, 48, 40);
+            alpha = std::max(alpha, corner);
         }
         return alpha;
     });
