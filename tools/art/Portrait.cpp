@@ -179,7 +179,7 @@ void PaintNeckAndChest(TCanvas& c, const THead& h) {
         const float spread = Smoothstep(base - 24, base + 14, y);
         const float halfW = Mix(neckW, 45.0f, spread);
         const float u = dx / halfW;
-        float s = Mix(0.64f - 0.25f * u - 0.22f * u * u * u * u, 0.7f - 0.22f * u - 0.18f * u * u, spread);
+        float s = Mix(0.64f - 0.25f * u - 0.22f * u * u * u * u, 0.62f - 0.26f * u - 0.18f * u * u, spread);
         // The head's shadow on the neck follows the jaw, thrown down and away from the window: darkest
         // right under the chin, its edge soft, and the neck's lit side only half in it.
         const float shadowEdge = h.JawY(dx - 6) + 13 + 0.1f * dx;
@@ -408,9 +408,21 @@ float HandHeight(const THand& hand, float x, float y, float* cover) {
         const float r = Mix(b.Ra, b.Rb, t) * (1 + 0.04f * joint);
         cov = std::max(cov, Smoothstep(r + 0.8f, r - 0.6f, d));
         // The wrist is a broad, low form that flows into the back of the hand without a ridge.
-        const float rise = b.Ra < 4 ? 6.3f + 0.6f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.2f * joint
+        // Fingers lying together are rounded enough for light to run along their tops, with shallow clefts.
+        const float rise = b.Ra < 4 ? 6.1f + 0.75f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.3f * joint
                                     : 3.4f + 0.7f * std::sqrt(std::max(0.0f, r * r - d * d));
-        if (d < r) best = SmoothMax(best, rise, 1.2f);
+        if (d < r) best = SmoothMax(best, rise, 1.1f);
+    }
+    // The knuckles stand up in a row where the fingers leave the back of the hand, and the tendons fan
+    // out to them from the wrist under the skin.
+    const TBone& wrist = hand.Bones.back();
+    for (std::size_t k = 0; k + 1 < hand.Bones.size() && k < 8; k += 2) {
+        const TBone& b = hand.Bones[k];
+        float t = 0;
+        const float td = SegmentDistance(x, y, wrist.Bx, wrist.By, b.Ax, b.Ay, &t);
+        if (best > 7.0f) best += 0.45f * std::exp(-td * td / 0.9f) * Smoothstep(0.1f, 0.6f, t);
+        const float d = std::hypot(x - b.Ax, y - b.Ay) / (1.05f * b.Ra);
+        if (d < 1) best = SmoothMax(best, 8.0f + 1.3f * std::sqrt(1 - d * d), 0.9f);
     }
     *cover = cov;
     return std::max(best, 3.5f);
@@ -436,7 +448,8 @@ void PaintHand(TCanvas& c, const THand& hand, float x0, float y0, float x1, floa
         const float cavity = Clamp01((around / 8 - z) / 3.0f);
         // The top planes catch the window light; the sides turn away into a warm half-shadow, and the
         // undersides pick up light thrown back from the warm sleeves and the lap.
-        const float lit = Clamp01(-0.12f + 0.9f * s - 0.12f * cavity);
+        // The hand further from the window lies in the figure's half-shadow.
+        const float lit = Clamp01((-0.12f + 0.9f * s - 0.2f * cavity) * Mix(0.72f, 1.0f, Smoothstep(150, 80, x)));
         TRgb skin = SkinRamp(Mix(lit, ValuePlanes(lit, 6), 0.15f));
         skin = skin + Rgb(14, 4, 0) * (4 * lit * (1 - lit));
         const TVec3 n = Normalize({-hx, -hy, 1.0f});
@@ -445,6 +458,18 @@ void PaintHand(TCanvas& c, const THand& hand, float x0, float y0, float x1, floa
         // Knuckles and finger tips are a little rosier than the back of the hand.
         skin = Mix(skin, Rgb(170, 96, 70) * (0.5f + 0.6f * lit), 0.3f * Clamp01(cavity * 3) * (1 - 0.5f * cavity));
         skin = skin + Rgb(26, 24, 20) * (0.3f * spec);
+        // Pale, slightly pink nails at the finger and thumb tips, catching a little light.
+        float nail = 0;
+        for (std::size_t k = 1; k < hand.Bones.size() && k < 10; k += 2) {
+            const TBone& b = hand.Bones[k];
+            if (b.Ra >= 4) continue;
+            const float len = std::hypot(b.Bx - b.Ax, b.By - b.Ay);
+            const float ux = (b.Bx - b.Ax) / len, uy = (b.By - b.Ay) / len;
+            const float nx = b.Bx - ux * 1.1f * b.Rb, ny = b.By - uy * 1.1f * b.Rb;
+            const float along = (x - nx) * ux + (y - ny) * uy, across = -(x - nx) * uy + (y - ny) * ux;
+            nail = std::max(nail, Gauss(along, across, 0.95f * b.Rb, 0.6f * b.Rb));
+        }
+        skin = Mix(skin, Rgb(222, 178, 160) * (0.55f + 0.5f * lit), 0.45f * nail);
         // At the silhouette the form turns away and the colour sinks into the surrounding dark, so the
         // edge is lost rather than drawn.
         col = Mix(skin * 0.8f, skin, Smoothstep(0.2f, 0.9f, cover));
@@ -521,7 +546,7 @@ void PaintHands(TCanvas& c) {
                        {112, 274.5f, 98, 277.5f, 2.8f, 2.6f}, {98, 277.5f, 93.5f, 282, 2.6f, 2.2f},
                        {112, 279, 99, 282, 2.7f, 2.5f}, {99, 282, 95.5f, 286, 2.5f, 2.1f},
                        {113, 283.5f, 104, 286, 2.4f, 2.2f}, {104, 286, 101, 289, 2.2f, 1.8f},
-                       {129, 270, 119, 266.5f, 3.2f, 2.6f}, {140, 272, 126, 277, 7.5f, 7.0f}}}, 0, 8);
+                       {129, 270, 119, 266.5f, 3.2f, 2.6f}, {140, 272, 126, 277, 7.5f, 7.0f}}}, 4, 8);
     const THand under = Shaped(underSmall, 118, 283, 1.14f, -0.07f);
     // The right hand rests over it, reaching in from the left, fingers drooping over the other's back.
     const THand overSmall = Moved({{80, 268, 14.5f, 9.5f, 0.1f},
@@ -530,7 +555,7 @@ void PaintHands(TCanvas& c) {
                       {92, 270.5f, 104, 273, 2.8f, 2.6f}, {104, 273, 109.5f, 278, 2.6f, 2.2f},
                       {90, 275, 99.5f, 277.5f, 2.5f, 2.3f}, {99.5f, 277.5f, 103.5f, 281, 2.3f, 1.9f},
                       {72, 262, 84, 258.5f, 3.3f, 2.8f}, {84, 258.5f, 92.5f, 258.5f, 2.8f, 2.4f},
-                      {60, 267, 72, 268, 7.5f, 7.5f}}}, 0, 10);
+                      {60, 267, 72, 268, 7.5f, 7.5f}}}, -4, 10);
     const THand over = Shaped(overSmall, 88, 276, 1.14f, 0.07f);
     // Both hands throw a soft shadow on the dress below them.
     c.Paint(48, 255, 160, kPortraitHeight, TRegion::Dress, false, [&](float x, float y, TRgb& col) {
@@ -556,6 +581,16 @@ constexpr float kHairRx = 45, kHairRy = 60;
 
 float PartingX(const THead& h) { return h.Cx - 12; }
 
+// Where the hair meets the forehead at x. It is highest at the parting; the small side falls steeply to
+// the temple nearer the window, the large side sweeps across the forehead in one lock whose edge curves
+// down over the far temple. Single hairs come forward, so it is not a clean curve.
+float Hairline(const THead& h, float x) {
+    const float px = PartingX(h);
+    const float base = x < px ? 50 + 17 * std::pow(std::min((px - x) / 22, 1.6f), 1.8f)
+                              : 50 + 24 * std::pow(std::min((x - px) / 40, 1.4f), 1.45f);
+    return base + 1.6f * (ValueNoise(x * 0.45f, 3, 92) - 0.5f);
+}
+
 // Half the hair's width at height y: a round crown, a little fuller over the ears, drawn in towards the
 // nape where it is gathered.
 float HairHalfWidth(float y) {
@@ -572,13 +607,19 @@ float HairMass(const THead& h, float x, float y) {
     // A few loose hairs break the outline.
     const float fuzz = 1.6f * (ValueNoise(y * 0.5f, dx < 0 ? 1.0f : 7.0f, 91) - 0.5f) + 0.8f * (ValueNoise(x * 0.6f, 2, 94) - 0.5f);
     const float bottom = 156 + 4 * (ValueNoise(dx * 0.3f, 5, 93) - 0.5f);
-    return SoftInside(HairHalfWidth(y) + fuzz - std::fabs(dx), 0.9f) * SoftInside(bottom - y, 2.5f);
+    return SoftInside(HairHalfWidth(y) + fuzz - std::fabs(dx), 1.7f) * SoftInside(bottom - y, 2.5f);
 }
 
 // Where a point lies among the combed ellipses (1 at the outline) and how far round them (radians).
+// Over the forehead the strands bend to run along the hairline, so the swept lock follows its own edge.
 void HairCoordinates(const THead& h, float x, float y, float* r, float* phi) {
     const float ex = (x - h.Cx - 1) / kHairRx, ey = (y - kHairCy) / kHairRy;
-    *r = std::sqrt(ex * ex + ey * ey);
+    const float round = std::sqrt(ex * ex + ey * ey);
+    const float above = Hairline(h, x) - y;
+    const float alongLine = 0.78f - above / 70;
+    const float bend = Smoothstep(26, 6, above) * Smoothstep(-6, 2, above) * Smoothstep(h.Cx - 36, h.Cx - 20, x) *
+                       Smoothstep(h.Cx + 40, h.Cx + 26, x);
+    *r = Mix(round, alongLine, bend);
     *phi = std::atan2(ex, -ey);
 }
 
@@ -614,7 +655,7 @@ void PaintParting(TCanvas& c, const THead& h) {
     c.Paint(px - 6, 34, px + 6, 58, TRegion::Hair, false, [&](float x, float y, TRgb& col) {
         const float across = x - px - 0.08f * (y - 50);
         // It runs back over the crown and out of sight, narrowing as it goes.
-        const float along = Smoothstep(38, 47, y) * Smoothstep(55, 49, y);
+        const float along = Smoothstep(37, 45, y) * Smoothstep(52, 47, y);
         const float line = Gauss(across, 0, Mix(0.4f, 0.75f, Smoothstep(40, 52, y)), 1) * along;
         const float beside = Gauss(across, 0, 2.4f, 1) * along;
         col = Mix(col * (1 - 0.35f * beside), Rgb(172, 130, 98), 0.7f * line);
@@ -638,10 +679,7 @@ void PaintHairFront(TCanvas& c, const THead& h) {
         const float mass = HairMass(h, x, y);
         if (mass <= 0) return 0.0f;
         const float dx = x - h.Cx, adx = std::fabs(dx);
-        // The hairline: higher at the parting, the larger side swept lower over the temple; single
-        // locks come forward, so it is not a clean curve.
-        const float hairline = 56.0f + 8 * (dx / 27) * (dx / 27) + 5 * Gauss(dx - 13, 0, 11, 1) -
-                               1.0f * Gauss(dx + 12, 0, 3, 1) + 2.4f * (ValueNoise(x * 0.7f, 3, 92) - 0.5f);
+        const float hairline = Hairline(h, x);
         // Below the jaw the hair is gathered behind the neck and never in front of it.
         const float inner = std::max(h.HalfWidthAt(y) - 3.0f, y > 120 ? 19.0f : 0.0f) + 1.2f * (ValueNoise(y * 0.5f, dx < 0 ? 3.0f : 9.0f, 95) - 0.5f);
         // Over the forehead the hair thins out into single strands before the skin shows, so the
@@ -739,6 +777,10 @@ void PaintFace(TCanvas& c, const THead& h) {
         // Cast shadows sink to the shadow side's own value rather than going black.
         const float shadow = FaceShadow(h, x, y, z);
         s = Mix(s, std::min(s, 0.3f), 0.85f * shadow);
+        // The hair over the forehead stands off it and shades a band under its edge, down and away from
+        // the window.
+        const float underHair = Hairline(h, x - 2.5f) + 1.5f;
+        s -= 0.28f * Smoothstep(underHair + 8, underHair, y);
         // Light thrown back from the neck and the dress lifts the shadow side under the cheek and the jaw.
         const float bounce = Clamp01(n.Y * 1.2f + n.X * 0.5f) * Smoothstep(0.4f, 0.15f, s);
         s += 0.08f * bounce;
@@ -1020,8 +1062,14 @@ TRgb BrokenColour(TRgb c, float value, float warmth) {
 
 // The direction the hair lies at a point: from the parting round the skull and down the sides.
 float HairAngle(const THead& h, float x, float y) {
-    // Along the combed ellipses: across the gradient of their radius.
-    const float gx = (x - h.Cx - 1) / (kHairRx * kHairRx), gy = (y - kHairCy) / (kHairRy * kHairRy);
+    // Along the strands: across the gradient of the coordinate that stays constant along each of them.
+    float r0 = 0, r1 = 0, r2 = 0, phi = 0;
+    HairCoordinates(h, x - 0.5f, y, &r0, &phi);
+    HairCoordinates(h, x + 0.5f, y, &r1, &phi);
+    const float gx = r1 - r0;
+    HairCoordinates(h, x, y - 0.5f, &r0, &phi);
+    HairCoordinates(h, x, y + 0.5f, &r2, &phi);
+    const float gy = r2 - r0;
     return std::atan2(gy, gx) + kPi * 0.5f + 0.12f * std::sin(y * 0.11f);
 }
 
