@@ -37,7 +37,7 @@ const TVec3 kHalf = Normalize({kLight.X, kLight.Y, kLight.Z + 1.0f});
 // grey green, as over an old green underpainting.
 TRgb SkinRamp(float s) {
     static const TRgb stops[] = {Rgb(46, 38, 32),    Rgb(84, 72, 60),    Rgb(134, 110, 88),
-                                 Rgb(184, 146, 112), Rgb(212, 174, 136), Rgb(232, 202, 164)};
+                                 Rgb(182, 146, 114), Rgb(212, 178, 144), Rgb(234, 208, 176)};
     s = Clamp01(s) * 5.0f;
     const int i = std::min(4, static_cast<int>(s));
     return Mix(stops[i], stops[i + 1], s - static_cast<float>(i));
@@ -546,8 +546,8 @@ void PaintHands(TCanvas& c) {
                        {112, 274.5f, 98, 277.5f, 2.8f, 2.6f}, {98, 277.5f, 93.5f, 282, 2.6f, 2.2f},
                        {112, 279, 99, 282, 2.7f, 2.5f}, {99, 282, 95.5f, 286, 2.5f, 2.1f},
                        {113, 283.5f, 104, 286, 2.4f, 2.2f}, {104, 286, 101, 289, 2.2f, 1.8f},
-                       {129, 270, 119, 266.5f, 3.2f, 2.6f}, {140, 272, 126, 277, 7.5f, 7.0f}}}, 4, 8);
-    const THand under = Shaped(underSmall, 118, 283, 1.14f, -0.07f);
+                       {129, 270, 119, 266.5f, 3.2f, 2.6f}, {140, 272, 126, 277, 7.5f, 7.0f}}}, 4, 10);
+    const THand under = Shaped(underSmall, 118, 283, 1.14f, -0.15f);
     // The right hand rests over it, reaching in from the left, fingers drooping over the other's back.
     const THand overSmall = Moved({{80, 268, 14.5f, 9.5f, 0.1f},
                      {{91, 261.5f, 104, 263, 2.8f, 2.6f}, {104, 263, 110.5f, 267.5f, 2.6f, 2.2f},
@@ -681,7 +681,10 @@ void PaintHairFront(TCanvas& c, const THead& h) {
         const float dx = x - h.Cx, adx = std::fabs(dx);
         const float hairline = Hairline(h, x);
         // Below the jaw the hair is gathered behind the neck and never in front of it.
-        const float inner = std::max(h.HalfWidthAt(y) - 3.0f, y > 120 ? 19.0f : 0.0f) + 1.2f * (ValueNoise(y * 0.5f, dx < 0 ? 3.0f : 9.0f, 95) - 0.5f);
+        // Down the cheeks it falls in locks that come a little further over the face in some places than
+        // in others, so the face's outline is never one clean curve.
+        const float locks = 4.0f * ValueNoise(y * 0.09f, dx < 0 ? 13.0f : 17.0f, 97) * Smoothstep(62, 74, y) * Smoothstep(128, 112, y);
+        const float inner = std::max(h.HalfWidthAt(y) - 3.0f - locks, y > 120 ? 19.0f : 0.0f) + 1.2f * (ValueNoise(y * 0.5f, dx < 0 ? 3.0f : 9.0f, 95) - 0.5f);
         // Over the forehead the hair thins out into single strands before the skin shows, so the
         // hairline is a soft band rather than an edge.
         const float wisps = 0.35f + 0.65f * ValueNoise(x * 1.1f, y * 0.25f, 96);
@@ -733,8 +736,10 @@ float FaceHeight(const THead& h, float x, float y) {
     // Laugh lines from the nose's wings to the corners of the mouth.
     if (L > 0) {
         const float cornerX = h.MouthHalfW + 2.5f, cornerY = h.LipLine(1) + 1;
-        const float d = SegmentDistance(adx, y, 6.5f + 1.5f * L, h.NoseTipY + 3, cornerX, cornerY);
-        z -= 1.6f * L * std::exp(-d * d / 7.0f);
+        float along = 0;
+        const float d = SegmentDistance(adx, y, 6.5f + 1.5f * L, h.NoseTipY + 3, cornerX, cornerY, &along);
+        // The fold fades out beside the corner of the mouth instead of ending in a pit.
+        z -= 1.6f * L * std::exp(-d * d / 7.0f) * Smoothstep(1.0f, 0.6f, along);
     }
     // A dimple at each corner of the mouth.
     z -= (0.3f + 0.3f * L) * Gauss(adx - h.MouthHalfW - 0.8f, y - h.LipLine(1), 2.6f, 2.6f);
@@ -805,7 +810,8 @@ void PaintFace(TCanvas& c, const THead& h) {
         // The sockets are glazed warm and a little darker, as flesh in shadow over bone.
         const float socket = Gauss(adx - h.EyeDx + 0.5f, y - h.EyeY + 0.5f, 8, 6);
         skin = Mix(skin, Rgb(132, 88, 74) * (0.6f + 0.4f * s), 0.3f * socket);
-        skin = skin + Rgb(30, 28, 24) * (0.3f * spec * (1 - shadow));
+        // Only the planes facing the window carry a sheen; on the far cheek it would read as a stray dab.
+        skin = skin + Rgb(30, 28, 24) * (0.3f * spec * (1 - shadow) * Smoothstep(14, 2, dx));
         // Skin is never one flat colour, but its warm and cool passages are broad glazes, not speckle.
         const float mottle = Fbm(x * 0.06f, y * 0.06f, 2, 81);
         skin = skin * TRgb{0.985f + 0.03f * mottle, 0.99f + 0.015f * mottle, 1.01f - 0.025f * mottle};
@@ -848,7 +854,7 @@ void PaintEyes(TCanvas& c, const THead& h) {
             if (std::fabs(t) < 1 && y > upper && y < lower) {
                 // Inside the opening: the white, shaded under the lid, and the iris.
                 const float edge = Smoothstep(0, 0.6f, std::min(y - upper, lower - y));
-                TRgb eye = Rgb(164, 152, 132) * (0.75f + 0.25f * Smoothstep(upper, upper + 3, y)) * (1 - 0.35f * t * t);
+                TRgb eye = Rgb(164, 152, 132) * (0.55f + 0.45f * Smoothstep(upper, upper + 2.5f, y)) * (1 - 0.5f * t * t);
                 const float ix = ex - side * 0.4f, iy = ey + 0.1f;
                 const float ir = std::hypot(x - ix, y - iy);
                 if (ir < 3.9f) {
@@ -943,8 +949,9 @@ void PaintMouth(TCanvas& c, const THead& h) {
         const float soft = 0.55f;
         float alpha = 0;
         // The lips, their edges blending into the skin.
-        const float inUpper = SoftInside(std::min(y - (top - upperT), top - y + 0.3f), soft);
-        const float inLower = SoftInside(std::min(y - bottom + 0.3f, bottom + lowerT - y), soft);
+        // Their outer borders melt into the skin; only the line where they meet is drawn sharper.
+        const float inUpper = std::min(SoftInside(y - (top - upperT), 0.9f), SoftInside(top - y + 0.3f, soft));
+        const float inLower = std::min(SoftInside(y - bottom + 0.3f, soft), SoftInside(bottom + lowerT - y, 1.2f));
         if (inUpper > 0) {
             const float f = Clamp01((top - y) / std::max(upperT, 0.1f));
             col = Rgb(146, 84, 72) * (0.56f + 0.2f * f) * (1 - 0.2f * at);
