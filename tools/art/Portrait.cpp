@@ -160,7 +160,7 @@ float ShoulderY(float dx) {
 float NecklineY(float dx) {
     dx = std::fabs(dx);
     // A low rounded neckline that runs along the chest and meets the shoulders, as a fitted bodice does.
-    return 202 - kBodyLift - 21 * (dx / 44) * (dx / 44) - (dx > 44 ? (dx - 44) * 3 : 0.0f);
+    return 197 - kBodyLift - 18 * (dx / 44) * (dx / 44) - (dx > 44 ? (dx - 44) * 3 : 0.0f);
 }
 
 // The neck and the bare chest as one surface, so the light runs on without a seam where they meet.
@@ -409,7 +409,7 @@ float HandHeight(const THand& hand, float x, float y, float* cover) {
         cov = std::max(cov, Smoothstep(r + 0.8f, r - 0.6f, d));
         // The wrist is a broad, low form that flows into the back of the hand without a ridge.
         // Fingers lying together are rounded enough for light to run along their tops, with shallow clefts.
-        const float rise = b.Ra < 4 ? 6.1f + 0.75f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.3f * joint
+        const float rise = b.Ra < 4 ? 6.1f + 0.75f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.1f * joint
                                     : 3.4f + 0.7f * std::sqrt(std::max(0.0f, r * r - d * d));
         if (d < r) best = SmoothMax(best, rise, 1.1f);
     }
@@ -421,8 +421,8 @@ float HandHeight(const THand& hand, float x, float y, float* cover) {
         float t = 0;
         const float td = SegmentDistance(x, y, wrist.Bx, wrist.By, b.Ax, b.Ay, &t);
         if (best > 7.0f) best += 0.45f * std::exp(-td * td / 0.9f) * Smoothstep(0.1f, 0.6f, t);
-        const float d = std::hypot(x - b.Ax, y - b.Ay) / (1.05f * b.Ra);
-        if (d < 1) best = SmoothMax(best, 8.0f + 1.3f * std::sqrt(1 - d * d), 0.9f);
+        const float d = std::hypot(x - b.Ax, y - b.Ay) / (1.3f * b.Ra);
+        if (d < 1) best = SmoothMax(best, 7.8f + 0.8f * std::sqrt(1 - d * d), 1.2f);
     }
     *cover = cov;
     return std::max(best, 3.5f);
@@ -449,7 +449,7 @@ void PaintHand(TCanvas& c, const THand& hand, float x0, float y0, float x1, floa
         // The top planes catch the window light; the sides turn away into a warm half-shadow, and the
         // undersides pick up light thrown back from the warm sleeves and the lap.
         // The hand further from the window lies in the figure's half-shadow.
-        const float lit = Clamp01((-0.12f + 0.9f * s - 0.2f * cavity) * Mix(0.72f, 1.0f, Smoothstep(150, 80, x)));
+        const float lit = Clamp01((-0.12f + 0.9f * s - 0.14f * cavity) * Mix(0.72f, 1.0f, Smoothstep(150, 80, x)));
         TRgb skin = SkinRamp(Mix(lit, ValuePlanes(lit, 6), 0.15f));
         skin = skin + Rgb(14, 4, 0) * (4 * lit * (1 - lit));
         const TVec3 n = Normalize({-hx, -hy, 1.0f});
@@ -728,6 +728,8 @@ float FaceHeight(const THead& h, float x, float y) {
     z += 1.5f * Gauss(adx - (4.4f + 1.3f * L), y - (h.NoseTipY + 2.4f), 1.8f, 1.7f);
     // Cheekbones that round and rise as she laughs.
     z += (2.6f + 4.5f * L) * Gauss(adx - (18 + 2.5f * L), y - (104 - 5 * L), 8 + 2.5f * L, 6.5f + 1.5f * L);
+    // Below the cheekbone the cheek falls in a little towards the jaw; laughing fills it out.
+    z -= 1.3f * (1 - L) * Gauss(adx - 22, y - 121, 5.5f, 6.5f);
     // The muzzle round the mouth, the fullness of the lower lip, the groove under it and the chin.
     z += 2.6f * Gauss(dx, y - (h.MouthY - 1), 13 + 5 * L, 8);
     z += 1.0f * (1 - L) * Gauss(dx, y - (h.MouthY + 2.6f), 7, 1.8f);
@@ -778,7 +780,8 @@ void PaintFace(TCanvas& c, const THead& h) {
         const float d = Dot(n, kLight);
         const float spec = std::pow(std::max(0.0f, Dot(n, kHalf)), 24.0f);
         // Light wraps a little round the form, so the turn from light into shadow is a broad half-tone.
-        float s = Clamp01((d + 0.25f) / 1.18f);
+        // The full light is kept for the planes that face the window; those facing us sit a step lower.
+        float s = std::pow(Clamp01((d + 0.25f) / 1.18f), 1.3f);
         // Cast shadows sink to the shadow side's own value rather than going black.
         const float shadow = FaceShadow(h, x, y, z);
         s = Mix(s, std::min(s, 0.3f), 0.85f * shadow);
