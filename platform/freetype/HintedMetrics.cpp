@@ -1,13 +1,16 @@
 // Hinted advances and device ascent and descent read through FreeType's classic TrueType interpreter.
-#include "platform/qt/HintedMetrics.h"
+#include "platform/freetype/HintedMetrics.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
 #include FT_GASP_H
 #include FT_MODULE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +56,9 @@ struct THintedMetrics::TFreeType {
         return (FT_Get_Gasp(Face, static_cast<FT_UInt>(pixelHeight)) & FT_GASP_DO_GRIDFIT) ? FT_LOAD_DEFAULT
                                                                                           : FT_LOAD_NO_HINTING;
     }
+
+    // Font units to pixels at the current size, unrounded.
+    double Pixels(long units) const { return static_cast<double>(units) * CurrentPixelHeight / Face->units_per_EM; }
 };
 
 THintedMetrics::THintedMetrics(const std::string& path) : FFreeType(std::make_unique<TFreeType>()) {
@@ -96,3 +102,51 @@ THintedMetrics::TGlyph THintedMetrics::Glyph(int pixelHeight, char32_t c) {
         glyph.Advance = static_cast<int>((ft.Face->glyph->advance.x + 32) >> 6);
     return glyph;
 }
+
+THintedMetrics::TBitmap THintedMetrics::Bitmap(int pixelHeight, std::uint32_t index) {
+    TFreeType& ft = *FFreeType;
+    ft.SetPixelHeight(pixelHeight);
+    TBitmap bitmap;
+    // Outlines only: an embedded bitmap would not match the hinted advances.
+    if (FT_Load_Glyph(ft.Face, index, ft.LoadFlags(pixelHeight) | FT_LOAD_NO_BITMAP) != 0) return bitmap;
+    FT_GlyphSlot slot = ft.Face->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return bitmap;
+    const FT_Bitmap& b = slot->bitmap;
+    if (b.pixel_mode != FT_PIXEL_MODE_GRAY || b.width == 0 || b.rows == 0) return bitmap;
+    bitmap.Left = slot->bitmap_left;
+    bitmap.Top = slot->bitmap_top;
+    bitmap.Width = static_cast<int>(b.width);
+    bitmap.Height = static_cast<int>(b.rows);
+    bitmap.Coverage.resize(static_cast<std::size_t>(b.width) * b.rows);
+    // The pitch is negative for bitmaps stored bottom row first.
+    const int pitch = std::abs(b.pitch);
+    for (unsigned row = 0; row < b.rows; ++row) {
+        const unsigned char* src = b.pitch >= 0 ? b.buffer + static_cast<std::size_t>(row) * pitch
+                                                : b.buffer + static_cast<std::size_t>(b.rows - 1 - row) * pitch;
+        std::copy(src, src + b.width, bitmap.Coverage.begin() + static_cast<std::ptrdiff_t>(row) * b.width);
+    }
+    return bitmap;
+}
+
+THintedMetrics::TRules THintedMetrics::Rules(int pixelHeight) {
+    TFreeType& ft = *FFreeType;
+    ft.SetPixelHeight(pixelHeight);
+    TRules rules;
+    rules.Thickness = std::max(1, static_cast<int>(std::lround(ft.Pixels(ft.Face->underline_thickness))));
+    // The font gives the underline's centre; the line starts at least one row below the baseline.
+    rules.UnderlineTop = std::max(1, static_cast<int>(std::lround(-ft.Pixels(ft.Face->underline_position))));
+    // Strike-out crosses the middle of the lower-case letters.
+    double xHeight = 0;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft.Face, FT_SFNT_OS2)); os2 && os2->version >= 2)
+        xHeight = ft.Pixels(os2->sxHeight);
+    if (xHeight <= 0 && FT_Load_Char(ft.Face, 'x', ft.LoadFlags(pixelHeight)) == 0)
+        xHeight = ft.Face->glyph->metrics.horiBearingY / 64.0;
+    rules.StrikeOutTop = static_cast<int>(std::lround(xHeight / 2)) + rules.Thickness / 2;
+    return rules;
+}
+
+std::string THintedMetrics::FamilyName() const {
+    return FFreeType->Face->family_name ? FFreeType->Face->family_name : "";
+}
+bool THintedMetrics::Bold() const { return (FFreeType->Face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
+bool THintedMetrics::Italic() const { return (FFreeType->Face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The layouts were made with that renderer, so sizes here follow its rules rather than the smoother
 // ones of today's text engines:
@@ -24,6 +25,22 @@ public:
         int Descent = 0;  // pixels below it
     };
 
+    // A glyph as the same hinted outline its advance comes from, in 8-bit coverage. Left and Top
+    // place its top-left pixel against the pen on the baseline (Top counts upward).
+    struct TBitmap {
+        int Left = 0;
+        int Top = 0;
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint8_t> Coverage;  // Width × Height, top row first
+    };
+    // Where the underline and the strike-out lie, in whole pixels.
+    struct TRules {
+        int Thickness = 1;
+        int UnderlineTop = 1;  // rows below the baseline
+        int StrikeOutTop = 1;  // rows above the baseline
+    };
+
     // Throws std::runtime_error when the file cannot be read as a font.
     explicit THintedMetrics(const std::string& path);
     ~THintedMetrics();
@@ -34,6 +51,13 @@ public:
     // cached here: the line costs a few hundred glyph loads, so callers keep what they get.
     TLine Line(int pixelHeight);
     TGlyph Glyph(int pixelHeight, char32_t c);
+    // An empty bitmap for a glyph without ink or one that cannot be loaded.
+    TBitmap Bitmap(int pixelHeight, std::uint32_t index);
+    TRules Rules(int pixelHeight);
+
+    std::string FamilyName() const;
+    bool Bold() const;
+    bool Italic() const;
 
 private:
     struct TFreeType;

@@ -1,0 +1,298 @@
+// Liberation Sans through FreeType: measuring lines of text and blending their glyphs into our surfaces.
+#include "platform/freetype/FreeTypeGlyphs.h"
+
+#include "framework/Utf8Scan.h"
+#include "platform/freetype/HintedMetrics.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr const char* Reinstall = "reinstall fonts-liberation2";
+
+// Code points of a line, through the framework's decoder so that malformed text is refused here as
+// everywhere else.
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> codes;
+    codes.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) codes.push_back(utf8::Decode(text, pos));
+    return codes;
+}
+
+std::uint32_t BigEndian(const unsigned char* data, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | data[i];
+    return v;
+}
+
+// Why a file of fileSize bytes whose table directory begins with head (as much of it as the file has)
+// cannot be a whole TrueType or OpenType font; empty when it can. A file cut off in copying loads, but
+// draws garbage.
+std::string FontFileDamage(const std::vector<unsigned char>& head, std::uint64_t fileSize) {
+    if (fileSize < 12 || head.size() < 12) return "it is too short to be a font (" + std::to_string(fileSize) + " bytes)";
+    const std::uint32_t version = BigEndian(head.data(), 4);
+    if (version != 0x00010000 && version != 0x74727565 /* true */ && version != 0x4F54544F /* OTTO */)
+        return "it is not a TrueType or OpenType font file";
+    const std::uint32_t tables = BigEndian(head.data() + 4, 2);
+    const std::uint64_t directoryEnd = 12 + 16ull * tables;
+    if (tables == 0 || directoryEnd > fileSize || directoryEnd > head.size()) return "it is cut off inside its table directory";
+    std::uint64_t needed = directoryEnd;
+    for (std::uint32_t t = 0; t < tables; ++t) {
+        const unsigned char* entry = head.data() + 12 + 16 * static_cast<std::size_t>(t);
+        needed = std::max<std::uint64_t>(needed, std::uint64_t{BigEndian(entry + 8, 4)} + BigEndian(entry + 12, 4));
+    }
+    if (needed > fileSize)
+        return "it is cut off: its tables need " + std::to_string(needed) + " bytes, the file has " + std::to_string(fileSize);
+    return {};
+}
+
+// The file's length and the start of its table directory (up to 65,535 tables); throws with the
+// reason when the file cannot be read.
+std::vector<unsigned char> ReadFontHead(const std::string& path, std::uint64_t& fileSize) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw std::runtime_error(TFreeTypeGlyphRenderer::UnreadableFontMessage(path, errno));
+    std::vector<unsigned char> head(12);
+    std::size_t got = std::fread(head.data(), 1, head.size(), f);
+    if (got == 12) {
+        const std::size_t directory = 12 + 16 * static_cast<std::size_t>(BigEndian(head.data() + 4, 2));
+        head.resize(directory);
+        got += std::fread(head.data() + 12, 1, directory - 12, f);
+    }
+    head.resize(got);
+    const int readError = std::ferror(f) ? errno : 0;
+    struct stat st{};
+    const bool sized = fstat(fileno(f), &st) == 0;
+    const int statError = sized ? 0 : errno;
+    std::fclose(f);
+    if (readError) throw std::runtime_error(TFreeTypeGlyphRenderer::UnreadableFontMessage(path, readError));
+    if (!sized) throw std::runtime_error(TFreeTypeGlyphRenderer::UnreadableFontMessage(path, statError));
+    fileSize = static_cast<std::uint64_t>(st.st_size);
+    return head;
+}
+
+// Blends a glyph's coverage in the ink colour, only inside clip (which lies inside dst).
+void Blend(TSurfaceView dst, const TRect& clip, long long left, long long top, const THintedMetrics::TBitmap& bitmap,
+           TColor ink) {
+    const long long x0 = std::max<long long>(left, clip.Left), x1 = std::min<long long>(left + bitmap.Width, clip.Right);
+    const long long y0 = std::max<long long>(top, clip.Top), y1 = std::min<long long>(top + bitmap.Height, clip.Bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    const unsigned inkR = GetRValue(ink), inkG = GetGValue(ink), inkB = GetBValue(ink);
+    const TPixel solid = PixelOf(ink);
+    for (long long y = y0; y < y1; ++y) {
+        const std::uint8_t* cover = bitmap.Coverage.data() + (y - top) * bitmap.Width + (x0 - left);
+        TPixel* out = dst.Row(static_cast<int>(y)) + x0;
+        for (long long n = x1 - x0; n > 0; --n, ++cover, ++out) {
+            // Most pixels of a glyph's box are empty or solid, and those need no arithmetic.
+            const unsigned a = *cover;
+            if (a == 0) continue;
+            if (a == 255) {
+                *out = solid;
+                continue;
+            }
+            const TColor was = ColorOf(*out);
+            const auto mix = [a](unsigned from, unsigned to) { return (from * (255 - a) + to * a + 127) / 255; };
+            *out = PixelOf(RGB(mix(GetRValue(was), inkR), mix(GetGValue(was), inkG), mix(GetBValue(was), inkB)));
+        }
+    }
+}
+
+void FillRect(TSurfaceView dst, const TRect& clip, long long left, long long top, long long width, long long height,
+              TColor ink) {
+    const long long x0 = std::max<long long>(left, clip.Left), x1 = std::min<long long>(left + width, clip.Right);
+    const long long y0 = std::max<long long>(top, clip.Top), y1 = std::min<long long>(top + height, clip.Bottom);
+    for (long long y = y0; y < y1; ++y)
+        std::fill(dst.Row(static_cast<int>(y)) + x0, dst.Row(static_cast<int>(y)) + std::max(x0, x1), PixelOf(ink));
+}
+
+}  // namespace
+
+struct TFreeTypeGlyphRenderer::TImpl {
+    struct TFile {
+        std::string Path;
+        std::unique_ptr<THintedMetrics> Metrics;
+    };
+    struct TGlyph {
+        THintedMetrics::TGlyph Measure;
+        bool Rendered = false;  // the bitmap is made the first time the glyph is drawn
+        THintedMetrics::TBitmap Bitmap;
+    };
+    // One style at one em size.
+    struct TFace {
+        int Em = 0;  // pixels
+        THintedMetrics::TLine Line;
+        std::optional<THintedMetrics::TRules> Rules;  // underline and strike-out, once asked for
+        std::unordered_map<char32_t, TGlyph> Glyphs;
+    };
+
+    std::array<TFile, FaceCount> Files;  // regular, bold, italic, bold italic
+    // Keyed by (em, bold, italic): the face name plays no part, all names map to one family.
+    std::map<std::tuple<int, bool, bool>, TFace> Cache;
+    // Character heights worked out for cell heights, by (cell height, bold, italic).
+    std::map<std::tuple<int, bool, bool>, int> CellCache;
+
+    static int FileIndex(const TFontSpec& spec) { return (spec.Bold ? 1 : 0) + (spec.Italic ? 2 : 0); }
+    TFile& FileFor(const TFontSpec& spec) { return Files[FileIndex(spec)]; }
+
+    // The em height of the font: a cell height becomes the largest em whose line fits in it, as the
+    // font mapper picks a face for a positive height.
+    int EmHeight(const TFontSpec& spec) {
+        if (spec.PixelHeight < 1 || spec.PixelHeight > 1000)
+            throw std::invalid_argument("Font pixel height must be 1..1000, got " + std::to_string(spec.PixelHeight));
+        if (!spec.CellHeight) return spec.PixelHeight;
+        const auto key = std::make_tuple(spec.PixelHeight, spec.Bold, spec.Italic);
+        if (auto it = CellCache.find(key); it != CellCache.end()) return it->second;
+        THintedMetrics& metrics = *FileFor(spec).Metrics;
+        const auto fits = [&](int em) {
+            const THintedMetrics::TLine line = metrics.Line(em);
+            return line.Ascent + line.Descent <= spec.PixelHeight;
+        };
+        int em = std::max(1, spec.PixelHeight * 4 / 5);  // a line is somewhat more than an em
+        while (em < spec.PixelHeight && fits(em + 1)) ++em;
+        while (em > 1 && !fits(em)) --em;
+        if (CellCache.size() >= 64) CellCache.clear();
+        return CellCache.emplace(key, em).first->second;
+    }
+
+    TFace& Face(const TFontSpec& spec) {
+        const int em = EmHeight(spec);
+        const auto key = std::make_tuple(em, spec.Bold, spec.Italic);
+        auto it = Cache.find(key);
+        if (it != Cache.end()) return it->second;
+        // The program uses a few dozen sizes; a runaway caller must not grow this without end.
+        if (Cache.size() >= 64) Cache.clear();
+        TFace face;
+        face.Line = FileFor(spec).Metrics->Line(em);
+        face.Em = em;
+        return Cache.emplace(key, std::move(face)).first->second;
+    }
+
+    TGlyph& Glyph(TFace& face, const TFontSpec& spec, char32_t c) {
+        auto it = face.Glyphs.find(c);
+        if (it != face.Glyphs.end()) return it->second;
+        // Text of the program's code page needs a few hundred; any text at all must not grow this for ever.
+        if (face.Glyphs.size() >= 4096) face.Glyphs.clear();
+        TGlyph glyph;
+        glyph.Measure = FileFor(spec).Metrics->Glyph(face.Em, c);
+        return face.Glyphs.emplace(c, std::move(glyph)).first->second;
+    }
+
+    const THintedMetrics::TBitmap& Bitmap(TFace& face, const TFontSpec& spec, TGlyph& glyph) {
+        if (!glyph.Rendered) {
+            glyph.Bitmap = FileFor(spec).Metrics->Bitmap(face.Em, glyph.Measure.Index);
+            glyph.Rendered = true;
+        }
+        return glyph.Bitmap;
+    }
+};
+
+std::string TFreeTypeGlyphRenderer::UnreadableFontMessage(const std::string& path, int error) {
+    if (error == ENOENT) return "Liberation Sans is missing: " + path + " does not exist (install fonts-liberation2)";
+    if (error == EACCES || error == EPERM)
+        return "The font file " + path + " cannot be read: permission denied (every user needs read access to it)";
+    return "The font file " + path + " cannot be read: " + std::strerror(error);
+}
+
+TFreeTypeGlyphRenderer::TFreeTypeGlyphRenderer(const std::string& fontDir) : FImpl(std::make_unique<TImpl>()) {
+    struct TFaceFile {
+        const char* Name;
+        bool Bold, Italic;
+    };
+    // In the order of TImpl::Files.
+    static const TFaceFile Files[FaceCount] = {{"LiberationSans-Regular.ttf", false, false},
+                                               {"LiberationSans-Bold.ttf", true, false},
+                                               {"LiberationSans-Italic.ttf", false, true},
+                                               {"LiberationSans-BoldItalic.ttf", true, true}};
+    for (int i = 0; i < FaceCount; ++i) {
+        const std::string path = fontDir + "/" + Files[i].Name;
+        std::uint64_t size = 0;
+        const std::vector<unsigned char> head = ReadFontHead(path, size);
+        if (const std::string damage = FontFileDamage(head, size); !damage.empty())
+            throw std::runtime_error("The font file " + path + " is damaged: " + damage + "; " + Reinstall);
+        std::unique_ptr<THintedMetrics> metrics;
+        try {
+            metrics = std::make_unique<THintedMetrics>(path);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("The font file " + path + " cannot be measured: " + e.what() + "; " + Reinstall);
+        }
+        if (metrics->FamilyName() != "Liberation Sans")
+            throw std::runtime_error("The font file " + path + " does not hold Liberation Sans; " + Reinstall);
+        if (metrics->Bold() != Files[i].Bold || metrics->Italic() != Files[i].Italic)
+            throw std::runtime_error("The font file " + path + " holds another face of Liberation Sans than its name says; " +
+                                     Reinstall);
+        FImpl->Files[i] = {path, std::move(metrics)};
+    }
+}
+
+TFreeTypeGlyphRenderer::~TFreeTypeGlyphRenderer() = default;
+
+const std::string& TFreeTypeGlyphRenderer::FacePath(const TFontSpec& font) const {
+    return FImpl->Files[TImpl::FileIndex(font)].Path;
+}
+
+const std::string& TFreeTypeGlyphRenderer::FacePath(int face) const {
+    if (face < 0 || face >= FaceCount) throw std::out_of_range("No face " + std::to_string(face));
+    return FImpl->Files[face].Path;
+}
+
+TTextMetrics TFreeTypeGlyphRenderer::Metrics(const TFontSpec& font) {
+    const TImpl::TFace& face = FImpl->Face(font);
+    return {face.Line.Ascent, face.Line.Descent};
+}
+
+int TFreeTypeGlyphRenderer::TextWidth(const TFontSpec& font, std::string_view text) {
+    TImpl::TFace& face = FImpl->Face(font);
+    long long width = 0;
+    for (char32_t c : CodePoints(text)) width += FImpl->Glyph(face, font, c).Measure.Advance;
+    if (width > INT_MAX) throw std::length_error("Text too wide to measure");
+    return static_cast<int>(width);
+}
+
+void TFreeTypeGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
+                                      std::string_view text, TColor color) {
+    TImpl::TFace& face = FImpl->Face(font);  // validates the font even when nothing is drawn
+    if (dst.IsEmpty() || text.empty()) return;
+    if (dst.Stride < dst.Width) throw std::invalid_argument("Surface stride is smaller than its width");
+    const TRect c = clip.Intersect(dst.Rect());
+    if (c.IsEmpty()) return;
+    const std::vector<char32_t> codes = CodePoints(text);  // refuses broken text before drawing any of it
+    // Rows of the cell lie in [top, top + height); a cell wholly outside the clip draws nothing.
+    const long long height = static_cast<long long>(face.Line.Ascent) + face.Line.Descent;
+    if (top >= c.Bottom || static_cast<long long>(top) + height <= c.Top || x >= c.Right) return;
+
+    // Every glyph at the pen position the measured advances give. Ink may reach somewhat left of its
+    // pen position (italics, a negative bearing), never by a whole em.
+    const long long baseline = static_cast<long long>(top) + face.Line.Ascent;
+    long long pen = x;
+    for (char32_t ch : codes) {
+        if (pen - face.Em >= c.Right) break;  // the rest lies right of the clip
+        TImpl::TGlyph& glyph = FImpl->Glyph(face, font, ch);
+        const THintedMetrics::TBitmap& bitmap = FImpl->Bitmap(face, font, glyph);
+        if (!bitmap.Coverage.empty()) Blend(dst, c, pen + bitmap.Left, baseline - bitmap.Top, bitmap, color);
+        pen += glyph.Measure.Advance;
+    }
+
+    // Underline and strike-out run over the whole measured line, inside its cell.
+    if (!font.Underline && !font.StrikeOut) return;
+    long long width = 0;
+    for (char32_t ch : codes) width += FImpl->Glyph(face, font, ch).Measure.Advance;
+    if (!face.Rules) face.Rules = FImpl->FileFor(font).Metrics->Rules(face.Em);
+    const THintedMetrics::TRules& rules = *face.Rules;
+    const TRect cell{c.Left, static_cast<int>(std::max<long long>(top, c.Top)), c.Right,
+                     static_cast<int>(std::min<long long>(static_cast<long long>(top) + height, c.Bottom))};
+    if (font.Underline) FillRect(dst, cell, x, baseline + rules.UnderlineTop, width, rules.Thickness, color);
+    if (font.StrikeOut) FillRect(dst, cell, x, baseline - rules.StrikeOutTop, width, rules.Thickness, color);
+}
