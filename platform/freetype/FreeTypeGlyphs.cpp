@@ -133,7 +133,9 @@ struct TFreeTypeGlyphRenderer::TImpl {
     // One style at one em size.
     struct TFace {
         int Em = 0;  // pixels
-        THintedMetrics::TLine Line;
+        // Ascent and descent, worked out when first asked for: they cost a few hundred hinted glyphs,
+        // and widths alone never need them.
+        std::optional<THintedMetrics::TLine> Line;
         std::optional<THintedMetrics::TRules> Rules;  // underline and strike-out, once asked for
         std::unordered_map<char32_t, TGlyph> Glyphs;
     };
@@ -143,6 +145,19 @@ struct TFreeTypeGlyphRenderer::TImpl {
     std::map<std::tuple<int, bool, bool>, TFace> Cache;
     // Character heights worked out for cell heights, by (cell height, bold, italic).
     std::map<std::tuple<int, bool, bool>, int> CellCache;
+    // Lines by (em, bold, italic), for faces and for the search of a cell height alike.
+    std::map<std::tuple<int, bool, bool>, THintedMetrics::TLine> LineCache;
+
+    const THintedMetrics::TLine& LineOf(const TFontSpec& spec, int em) {
+        const auto key = std::make_tuple(em, spec.Bold, spec.Italic);
+        if (auto it = LineCache.find(key); it != LineCache.end()) return it->second;
+        if (LineCache.size() >= 256) LineCache.clear();
+        return LineCache.emplace(key, FileFor(spec).Metrics->Line(em)).first->second;
+    }
+    const THintedMetrics::TLine& LineOf(const TFontSpec& spec, TFace& face) {
+        if (!face.Line) face.Line = LineOf(spec, face.Em);
+        return *face.Line;
+    }
 
     static int FileIndex(const TFontSpec& spec) { return (spec.Bold ? 1 : 0) + (spec.Italic ? 2 : 0); }
     TFile& FileFor(const TFontSpec& spec) { return Files[FileIndex(spec)]; }
@@ -155,9 +170,8 @@ struct TFreeTypeGlyphRenderer::TImpl {
         if (!spec.CellHeight) return spec.PixelHeight;
         const auto key = std::make_tuple(spec.PixelHeight, spec.Bold, spec.Italic);
         if (auto it = CellCache.find(key); it != CellCache.end()) return it->second;
-        THintedMetrics& metrics = *FileFor(spec).Metrics;
         const auto fits = [&](int em) {
-            const THintedMetrics::TLine line = metrics.Line(em);
+            const THintedMetrics::TLine& line = LineOf(spec, em);
             return line.Ascent + line.Descent <= spec.PixelHeight;
         };
         int em = std::max(1, spec.PixelHeight * 4 / 5);  // a line is somewhat more than an em
@@ -175,7 +189,6 @@ struct TFreeTypeGlyphRenderer::TImpl {
         // The program uses a few dozen sizes; a runaway caller must not grow this without end.
         if (Cache.size() >= 64) Cache.clear();
         TFace face;
-        face.Line = FileFor(spec).Metrics->Line(em);
         face.Em = em;
         return Cache.emplace(key, std::move(face)).first->second;
     }
@@ -249,8 +262,9 @@ const std::string& TFreeTypeGlyphRenderer::FacePath(int face) const {
 }
 
 TTextMetrics TFreeTypeGlyphRenderer::Metrics(const TFontSpec& font) {
-    const TImpl::TFace& face = FImpl->Face(font);
-    return {face.Line.Ascent, face.Line.Descent};
+    TImpl::TFace& face = FImpl->Face(font);
+    const THintedMetrics::TLine& line = FImpl->LineOf(font, face);
+    return {line.Ascent, line.Descent};
 }
 
 int TFreeTypeGlyphRenderer::TextWidth(const TFontSpec& font, std::string_view text) {
@@ -270,12 +284,13 @@ void TFreeTypeGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x
     if (c.IsEmpty()) return;
     const std::vector<char32_t> codes = CodePoints(text);  // refuses broken text before drawing any of it
     // Rows of the cell lie in [top, top + height); a cell wholly outside the clip draws nothing.
-    const long long height = static_cast<long long>(face.Line.Ascent) + face.Line.Descent;
+    const THintedMetrics::TLine& line = FImpl->LineOf(font, face);
+    const long long height = static_cast<long long>(line.Ascent) + line.Descent;
     if (top >= c.Bottom || static_cast<long long>(top) + height <= c.Top || x >= c.Right) return;
 
     // Every glyph at the pen position the measured advances give. Ink may reach somewhat left of its
     // pen position (italics, a negative bearing), never by a whole em.
-    const long long baseline = static_cast<long long>(top) + face.Line.Ascent;
+    const long long baseline = static_cast<long long>(top) + line.Ascent;
     long long pen = x;
     for (char32_t ch : codes) {
         if (pen - face.Em >= c.Right) break;  // the rest lies right of the clip

@@ -1,27 +1,19 @@
-// Liberation Sans for Qt: the check that the platform can load fonts, and Qt fonts for the text view.
+// Liberation Sans for Qt: our FreeType text, and the same faces as Qt fonts for the text view.
 #include "platform/qt/QtGlyphs.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QRawFont>
 
 #include <stdexcept>
+#include <utility>
 
 TQtGlyphRenderer::TQtGlyphRenderer(const std::string& fontDir)
     : FText([&] {
           if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
               throw std::logic_error("The glyph renderer needs a running Qt application");
           return TFreeTypeGlyphRenderer(fontDir);
-      }()) {
-    // The faces are sound by now. A window system plugin that cannot load fonts from files would
-    // leave the text view without its face; better to say so at start than when a dialog opens.
-    const std::string& regular = FText.FacePath(0);
-    if (!QRawFont(QString::fromStdString(regular), 12).isValid())
-        throw std::runtime_error("Qt's \"" + QGuiApplication::platformName().toStdString() +
-                                 "\" platform cannot load fonts from files (" + regular +
-                                 " is a sound font); run the program on X11 or Wayland");
-}
+      }()) {}
 
 TQtGlyphRenderer::~TQtGlyphRenderer() {
     for (int id : FFontIds) QFontDatabase::removeApplicationFont(id);
@@ -30,12 +22,25 @@ TQtGlyphRenderer::~TQtGlyphRenderer() {
 QFont TQtGlyphRenderer::Font(const TFontSpec& font) {
     FText.Metrics(font);  // validates the size
     if (FFontIds.empty()) {
+        std::vector<int> ids;
+        std::string family;
         for (int face = 0; face < TFreeTypeGlyphRenderer::FaceCount; ++face) {
-            const int id = QFontDatabase::addApplicationFont(QString::fromStdString(FText.FacePath(face)));
-            if (id < 0) throw std::runtime_error("Liberation Sans cannot be registered with Qt");
-            FFontIds.push_back(id);
-            if (FFamily.empty()) FFamily = QFontDatabase::applicationFontFamilies(id).value(0).toStdString();
+            // Registering starts Qt's whole font system (the fontconfig set-up, megabytes and milliseconds),
+            // which only the text view needs: our own text does without it.
+            const std::string& path = FText.FacePath(face);
+            const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+            // The file is sound by now, so the fault lies with the window system plugin.
+            if (id < 0) {
+                for (int registered : ids) QFontDatabase::removeApplicationFont(registered);
+                throw std::runtime_error("Qt's \"" + QGuiApplication::platformName().toStdString() +
+                                         "\" platform cannot load fonts from files (" + path +
+                                         " is a sound font); run the program on X11 or Wayland");
+            }
+            ids.push_back(id);
+            if (family.empty()) family = QFontDatabase::applicationFontFamilies(id).value(0).toStdString();
         }
+        FFontIds = std::move(ids);
+        FFamily = std::move(family);
     }
     QFont f(QString::fromStdString(FFamily));
     f.setPixelSize(font.PixelHeight);

@@ -17,7 +17,7 @@ public:
     static constexpr const char* DefaultFontDir = TFreeTypeGlyphRenderer::DefaultFontDir;
 
     // Throws std::runtime_error naming the file and the real cause when a face cannot be used:
-    // missing, unreadable, damaged, another face, or a platform that cannot load fonts at all.
+    // missing, unreadable, damaged, or another face.
     explicit TQtGlyphRenderer(const std::string& fontDir = DefaultFontDir);
     ~TQtGlyphRenderer() override;
     TQtGlyphRenderer(const TQtGlyphRenderer&) = delete;
@@ -29,7 +29,9 @@ public:
                   TColor color) override {
         FText.DrawLine(dst, clip, x, top, font, text, color);
     }
-    // The Qt font text is drawn with, for the toolkit's own widgets (the text view).
+    // The Qt font text is drawn with, for the toolkit's own widgets (the text view). The first call
+    // registers the faces with Qt; a window system plugin that cannot load fonts from files throws
+    // std::runtime_error saying so.
     QFont Font(const TFontSpec& font);
 
     static std::string UnreadableFontMessage(const std::string& path, int error) {

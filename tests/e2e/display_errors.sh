@@ -29,8 +29,12 @@ expect_failure "unknown platform" "the window system \"bogus\" named by QT_QPA_P
 $hint" QT_QPA_PLATFORM=bogus DISPLAY=":$free"
 expect_failure "no compositor" "the Wayland display \"smiralum-nowhere-0\" (WAYLAND_DISPLAY) does not answer" \
   WAYLAND_DISPLAY=smiralum-nowhere-0
-# A platform that works but cannot load font files is named as the cause, not the fonts.
-expect_failure "platform without fonts" "Qt's \"minimal\" platform cannot load fonts from files" QT_QPA_PLATFORM=minimal
+# A platform that cannot load font files still runs the program: its own text needs no fonts from Qt
+# (only the jokes' text view does, and says so when it opens).
+code=0
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=minimal timeout 3 "$program" 2>&1) || code=$?
+[ "$code" = 124 ] || fail "platform without fonts: ended with $code before it was stopped; said: $out"
+[[ "$out" != *"font"* ]] || fail "platform without fonts: speaks of fonts; said: $out"
 
 # A screen of 256 colours would show black windows.
 start_display 8

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QExposeEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -271,6 +272,34 @@ TEST(QtGlyphs, FaceFileFaultsNameTheFileAndTheCause) {
     EXPECT_EQ(TQtGlyphRenderer::UnreadableFontMessage("/f/LiberationSans-Bold.ttf", EACCES),
               "The font file /f/LiberationSans-Bold.ttf cannot be read: permission denied (every user needs read "
               "access to it)");
+}
+
+// The text view's Qt font is the family our text is drawn with. A window system plugin that cannot
+// load font files (run this under QT_QPA_PLATFORM=minimal too) is named when that font is asked for,
+// every time: nothing stays half registered.
+TEST(QtGlyphs, TextViewFontIsLiberationSansOrThePlatformIsNamed) {
+    auto& glyphs = dynamic_cast<TQtGlyphRenderer&>(TestGlyphs());
+    const TFontSpec spec{"Arial CE", 13, true};
+    if (QGuiApplication::platformName() == QLatin1String("minimal")) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                glyphs.Font(spec);
+                ADD_FAILURE() << "a platform without font files gave a font";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("Qt's \"minimal\" platform cannot load fonts from files"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+        // Our own text needs nothing from the platform's fonts.
+        EXPECT_EQ(glyphs.TextWidth(spec, "Smiralum"), TestGlyphs().TextWidth({"Arial", 13, true}, "Smiralum"));
+        EXPECT_GT(glyphs.TextWidth(spec, "Smiralum"), 0);
+        return;
+    }
+    const QFontInfo info(glyphs.Font(spec));
+    EXPECT_EQ(info.family(), QLatin1String("Liberation Sans"));
+    EXPECT_TRUE(info.bold());
+    EXPECT_EQ(info.pixelSize(), 13);
 }
 
 // ---------------------------------------------------------------------------------------------
