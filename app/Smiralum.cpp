@@ -1,7 +1,5 @@
-// The program block: creates the three windows in their fixed order and runs the event loop.
-#include "app/TickLog.h"
-#include "forms/ProgramForms.h"
-#include "framework/Forms.h"
+// The program block on Linux: the Qt platform, then the program's life.
+#include "app/RunProgram.h"
 #include "platform/qt/QtPlatform.h"
 
 #include <cstdio>
@@ -22,16 +20,5 @@ int main(int, char** argv) {
         std::fprintf(stderr, "Smiralum cannot start: %s\n", e.what());
         return 1;
     }
-    try {
-        TApplication application(*platform, argv[0]);
-        StartTickLogFromEnvironment(application.Timers());
-        CreateProgramForms(application);
-        Application->Run();
-    } catch (const std::exception& e) {
-        // Only start-up can get here (fonts, resources); handlers report through the application. The
-        // message goes to a box as well, for whoever started the program from the desktop menu.
-        platform->ShowError("Smiralum cannot start", e.what());
-        return 1;
-    }
-    return 0;
+    return RunProgram(*platform, argv[0]);
 }

@@ -2,7 +2,7 @@
 # Included from app/CMakeLists.txt when cross-building for Windows.
 set(smiralum_win32_main ${CMAKE_CURRENT_SOURCE_DIR}/SmiralumWin32.cpp)
 if(TARGET smiralum_platform_win32 AND EXISTS ${smiralum_win32_main})
-  add_executable(Smiralum WIN32 ${smiralum_win32_main} ${SMIRALUM_RC})
+  add_executable(Smiralum WIN32 ${smiralum_win32_main} RunProgram.cpp TickLog.cpp ${SMIRALUM_RC})
   set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
   # The resources come from the executable itself, not from the table the Linux build embeds.
   target_link_libraries(Smiralum PRIVATE smiralum_program smiralum_platform_win32 smiralum_win32_resources)

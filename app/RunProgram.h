@@ -1,0 +1,10 @@
+// The program's life on any platform: the application object, its three windows and the event loop.
+#pragma once
+
+#include "framework/Platform.h"
+
+#include <string>
+
+// Runs the program on platform until its main window closes; exePath gives the application's title.
+// Returns the exit code: 0, or 1 when start-up failed (the failure is shown through the platform).
+int RunProgram(IPlatform& platform, const std::string& exePath);

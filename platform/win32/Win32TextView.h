@@ -1,0 +1,24 @@
+// The Win32 text view: a multi-line EDIT control as a native child of a window peer.
+#pragma once
+
+#include "framework/Platform.h"
+#include "platform/win32/Win32Api.h"
+
+#include <functional>
+#include <memory>
+
+class TWin32GlyphRenderer;
+
+// Makes the view as a hidden child of parent, its faces from glyphs.
+std::unique_ptr<ITextViewPeer> CreateWin32TextView(HWND parent, IChildSink& sink, TWin32GlyphRenderer& glyphs);
+
+// The brush and colours a view paints its background and text with, for the parent's
+// WM_CTLCOLORSTATIC and WM_CTLCOLOREDIT; nullptr when child is no view of ours.
+HBRUSH Win32TextViewColors(HWND child, HDC dc);
+
+// Gives child the focus without its view reporting it as the user's doing (the window handing the
+// focus back on activation, or the framework moving it).
+void FocusChildQuietly(HWND child);
+
+// For tests: the EDIT control behind a view this backend made, or nullptr.
+HWND Win32TextViewWindow(ITextViewPeer& view);

@@ -1,0 +1,27 @@
+// The Win32 window peer: one top-level window that shows a backing surface and passes its input on.
+#pragma once
+
+#include "framework/Platform.h"
+#include "platform/win32/Win32Api.h"
+
+#include <functional>
+#include <memory>
+
+// What a window needs from the platform that made it.
+struct TWin32WindowContext {
+    // Runs a task at the next turn of the event loop, outside whatever message is being handled.
+    std::function<void(std::function<void()>)> Post;
+    // The program's main window (the first one made), which modal dialogs are owned by; may be null.
+    std::function<HWND()> MainWindow;
+};
+
+// Registers the window class; the platform does it once before making windows. Throws
+// std::runtime_error when Windows refuses.
+void RegisterWin32WindowClass();
+void UnregisterWin32WindowClass();
+
+std::unique_ptr<IWindowPeer> CreateWin32WindowPeer(const TWin32WindowContext& context, IWindowSink& sink,
+                                                   const TWindowSpec& spec, const TSurface& backing);
+
+// For tests that send messages: the window behind a peer this backend made, or nullptr.
+HWND Win32PeerWindow(IWindowPeer& peer);
