@@ -1,0 +1,168 @@
+// The Win32 text view: an EDIT control with the lines, styles and colours asked for, remade without
+// losing its state, handing the dialog keys, Alt accelerators and the user's focus back.
+#include "platform/win32/Win32Glyphs.h"
+#include "platform/win32/Win32TextView.h"
+#include "platform/win32/Win32WindowPeer.h"
+#include "tests/win32/Win32TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TChildRecorder final : public IChildSink {
+public:
+    std::vector<std::string> Calls;
+    void ChildKeyDown(std::uint16_t vk, TShiftState) override { Calls.push_back("key " + std::to_string(vk)); }
+    void ChildFocused() override { Calls.push_back("focused"); }
+};
+
+std::wstring TextOf(HWND edit) {
+    const int n = GetWindowTextLengthW(edit);
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    GetWindowTextW(edit, text.data(), n + 1);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
+class Win32TextView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Backing.Resize(300, 200, clSilver);
+        TWindowSpec spec{TWindowKind::Dialog, 300, 200, "Memo"};
+        spec.Glyphs = &Glyphs;
+        Peer = TestPlatform().CreateWindow(Sink, spec, Backing);
+        Window = Win32PeerWindow(*Peer);
+        View = Peer->CreateTextView(Child);
+        // As the memo sets a view up before showing it.
+        View->SetColor(clBlack);
+        View->SetReadOnly(true);
+        View->SetScrollBars(TScrollStyle::ssVertical);
+        View->SetWordWrap(false);
+        View->SetFont({"Arial CE", 12}, clWhite);
+        View->SetBounds({10, 10, 210, 110});
+        View->SetVisible(true);
+        Peer->Show();
+        Peer->Activate();
+        PumpUntil([&] { return Sink.Paints() > 0; });
+        Sink.Calls.clear();
+        Child.Calls.clear();
+    }
+    void TearDown() override {
+        View.reset();
+        Peer.reset();
+    }
+    HWND Edit() { return Win32TextViewWindow(*View); }
+
+    TWin32GlyphRenderer Glyphs;
+    TRecordingSink Sink;
+    TChildRecorder Child;
+    TSurface Backing;
+    std::unique_ptr<IWindowPeer> Peer;
+    std::unique_ptr<ITextViewPeer> View;
+    HWND Window = nullptr;
+};
+
+TEST_F(Win32TextView, ShowsTheLinesJoinedByCrLfWithTheStylesAskedFor) {
+    View->SetLines({"Pepíček", "", "– Tři lvi"});
+    EXPECT_EQ(TextOf(Edit()), L"Pep\u00ED\u010Dek\r\n\r\n\u2013 T\u0159i lvi");
+    const LONG_PTR style = GetWindowLongPtrW(Edit(), GWL_STYLE);
+    EXPECT_TRUE(style & ES_MULTILINE);
+    EXPECT_TRUE(style & ES_READONLY);
+    EXPECT_TRUE(style & WS_VSCROLL);
+    EXPECT_FALSE(style & WS_HSCROLL) << "a scroll bar not asked for";
+    EXPECT_TRUE(style & ES_AUTOHSCROLL) << "without wrapping the view follows the caret sideways";
+    EXPECT_EQ(GetParent(Edit()), Window);
+    RECT r{};
+    GetWindowRect(Edit(), &r);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 100);
+    View->SetReadOnly(false);
+    EXPECT_FALSE(GetWindowLongPtrW(Edit(), GWL_STYLE) & ES_READONLY);
+    View->SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(Edit()));
+}
+
+// The background comes from the view, through its window, as Windows asks for it.
+TEST_F(Win32TextView, ColoursComeFromTheViewThroughItsWindow) {
+    View->SetColor(clYellow);
+    HDC dc = GetDC(Edit());
+    const LRESULT brush = SendMessageW(Window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Edit()));
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(GetBkColor(dc), win32::ColorRefOf(clYellow));
+    EXPECT_EQ(GetTextColor(dc), win32::ColorRefOf(clWhite));
+    LOGBRUSH log{};
+    GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof log, &log);
+    EXPECT_EQ(log.lbColor, win32::ColorRefOf(clYellow));
+    ReleaseDC(Edit(), dc);
+}
+
+// Scroll bars and wrapping are fixed when an EDIT is made: a new one takes over everything.
+TEST_F(Win32TextView, RemakingForWrapOrScrollBarsKeepsTextSelectionScrollAndFocus) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100; ++i) lines.push_back("Řádek " + std::to_string(i));
+    View->SetLines(lines);
+    View->SetFocused(true);
+    SendMessageW(Edit(), EM_SETSEL, 30, 42);
+    SendMessageW(Edit(), EM_LINESCROLL, 0, 20);
+    const HWND before = Edit();
+    View->SetWordWrap(true);
+    View->SetScrollBars(TScrollStyle::ssBoth);
+    ASSERT_NE(Edit(), before);
+    EXPECT_FALSE(IsWindow(before));
+    EXPECT_EQ(TextOf(Edit()).substr(0, 18), L"\u0158\u00E1dek 0\r\n\u0158\u00E1dek 1\r\n");
+    DWORD start = 0, end = 0;
+    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 30u);
+    EXPECT_EQ(end, 42u);
+    EXPECT_EQ(SendMessageW(Edit(), EM_GETFIRSTVISIBLELINE, 0, 0), 20);
+    EXPECT_EQ(GetFocus(), Edit());
+    const LONG_PTR style = GetWindowLongPtrW(Edit(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_HSCROLL);
+    EXPECT_TRUE(style & WS_VISIBLE);
+    EXPECT_TRUE(Child.Calls.empty()) << "the program's own focus moves are not the user's";
+}
+
+// The form decides what Tab, Enter and Escape do; even an editable view does not type them.
+TEST_F(Win32TextView, DialogKeysGoBackToTheFormAndAreNotTyped) {
+    View->SetReadOnly(false);
+    View->SetLines({"abc"});
+    for (WPARAM vk : {VK_TAB, VK_RETURN, VK_ESCAPE}) SendMessageW(Edit(), WM_KEYDOWN, vk, 0);
+    for (wchar_t ch : {L'\t', L'\r', L'\x1B'}) SendMessageW(Edit(), WM_CHAR, ch, 0);
+    const std::vector<std::string> expected = {"key 9", "key 13", "key 27"};
+    EXPECT_EQ(Child.Calls, expected);
+    EXPECT_EQ(TextOf(Edit()), L"abc");
+    // Ordinary typing stays the view's own.
+    SendMessageW(Edit(), WM_CHAR, L'x', 0);
+    EXPECT_NE(TextOf(Edit()).find(L'x'), std::wstring::npos);
+}
+
+// Alt accelerators belong to the window's controls, as with the focus on the window itself.
+TEST_F(Win32TextView, AltKeysGoToTheWindow) {
+    SendMessageW(Edit(), WM_SYSKEYDOWN, 'K', 1 << 29);
+    SendMessageW(Edit(), WM_SYSCHAR, L'k', 1 << 29);
+    const std::vector<std::string> expected = {"keydown 75", "char U+006B alt"};
+    EXPECT_EQ(Sink.Calls, expected);
+}
+
+TEST_F(Win32TextView, FocusTakenByTheUserIsReportedAndTheProgramsOwnIsNot) {
+    View->SetFocused(true);
+    EXPECT_EQ(GetFocus(), Edit());
+    View->SetFocused(false);
+    EXPECT_EQ(GetFocus(), Window);
+    EXPECT_TRUE(Child.Calls.empty());
+    SetFocus(Edit());  // as a click into the view gives it
+    EXPECT_EQ(Child.Calls, std::vector<std::string>{"focused"});
+}
+
+TEST_F(Win32TextView, ViewOutlivedByItsWindowIsHarmless) {
+    DestroyWindow(Window);
+    EXPECT_EQ(Edit(), nullptr);
+    View->SetLines({"a"});
+    View->SetBounds({0, 0, 5, 5});
+    View->SetScrollBars(TScrollStyle::ssNone);
+    View->SetFocused(true);
+}
+
+}  // namespace

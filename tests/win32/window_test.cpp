@@ -1,0 +1,244 @@
+// The Win32 window peer: painting and presenting, input as messages, closing and destruction, the
+// two kinds of window with their placement, title, icon and modality.
+#include "platform/win32/Win32Surfaces.h"
+#include "platform/win32/Win32WindowPeer.h"
+#include "tests/win32/Win32TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+bool Has(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+void Fill(TSurface& s, const TRect& r, TColor c) {
+    const TRect clipped = r.Intersect(s.View().Rect());
+    for (int y = clipped.Top; y < clipped.Bottom; ++y)
+        for (int x = clipped.Left; x < clipped.Right; ++x) s.At(x, y) = PixelOf(c);
+}
+
+LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+class Win32Window : public ::testing::Test {
+protected:
+    void Open(TWindowKind kind = TWindowKind::Borderless, int width = 60, int height = 40, const std::string& title = "Zkouška") {
+        Backing.Resize(width, height, clWhite);
+        Peer = TestPlatform().CreateWindow(Sink, {kind, width, height, title}, Backing);
+        Window = Win32PeerWindow(*Peer);
+        ASSERT_NE(Window, nullptr);
+        Peer->MoveTo({200, 150});
+        Peer->Show();
+        // The window's first picture comes from the framework.
+        ASSERT_TRUE(PumpUntil([&] { return Sink.Paints() > 0; }));
+        Sink.Calls.clear();
+    }
+
+    void TearDown() override {
+        Peer.reset();
+        if (Window) {
+            EXPECT_FALSE(IsWindow(Window));
+        }
+    }
+
+    // What the window shows at a client point.
+    TColor Screen(int x, int y) const {
+        HDC dc = GetDC(Window);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(Window, dc);
+        return RGB(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);  // GDI keeps blue in the high byte
+    }
+
+    TRecordingSink Sink;
+    TSurface Backing;  // declared before the peer: it must outlive it
+    std::unique_ptr<IWindowPeer> Peer;
+    HWND Window = nullptr;
+};
+
+TEST_F(Win32Window, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
+    Open();
+    Sink.OnPaint = [&](const TRect& r) { Fill(Backing, r, clYellow); };
+    Peer->Invalidate({10, 5, 30, 20});
+    ASSERT_TRUE(PumpUntil([&] { return Sink.Paints() > 0; }));
+    EXPECT_EQ(Sink.Calls.front(), "paint 10,5,30,20");
+    EXPECT_EQ(Screen(12, 7), clYellow);
+    EXPECT_EQ(Screen(40, 30), clWhite) << "outside the invalidated rectangle";
+
+    // Present puts the backing on screen as it is, and asks the framework for nothing.
+    Sink.Calls.clear();
+    Sink.OnPaint = nullptr;
+    Fill(Backing, {0, 0, 60, 40}, clRed);
+    Peer->Present({40, 20, 50, 35});
+    PumpPending();
+    EXPECT_EQ(Sink.Paints(), 0);
+    EXPECT_EQ(Screen(45, 30), clRed);
+    EXPECT_EQ(Screen(12, 7), clYellow) << "outside the presented rectangle";
+}
+
+TEST_F(Win32Window, MouseReachesTheSinkWithButtonShiftCaptureAndDoubleClicks) {
+    Open();
+    SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, At(10, 20));
+    EXPECT_EQ(GetCapture(), Window) << "a held button keeps the mouse";
+    SendMessageW(Window, WM_MOUSEMOVE, MK_LBUTTON, At(-5, 300));  // outside, while captured
+    SendMessageW(Window, WM_LBUTTONUP, 0, At(-5, 300));
+    EXPECT_EQ(GetCapture(), nullptr);
+    SendMessageW(Window, WM_LBUTTONDBLCLK, MK_LBUTTON, At(11, 21));
+    SendMessageW(Window, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_CONTROL, At(12, 22));
+    SendMessageW(Window, WM_RBUTTONUP, MK_LBUTTON, At(12, 22));
+    EXPECT_EQ(GetCapture(), Window) << "the left button is still held";
+    SendMessageW(Window, WM_LBUTTONUP, 0, At(12, 22));
+    const std::vector<std::string> expected = {
+        "down L shift|left 10,20",  "move left -5,300", "up L none -5,300",        "down L left|double 11,21 dbl",
+        "down R ctrl|left|right 12,22", "up R left 12,22",  "up L none 12,22",
+    };
+    EXPECT_EQ(Sink.Calls, expected);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(Win32Window, KeysBecomeVirtualKeysAndCharactersWholeCodePoints) {
+    Open();
+    SendMessageW(Window, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(Window, WM_CHAR, L'\t', 0);  // a key, not text
+    SendMessageW(Window, WM_KEYUP, VK_TAB, 0);
+    SendMessageW(Window, WM_CHAR, 0x017E, 0);  // ž
+    // A character beyond the basic plane comes in two halves; a lone second half is nothing.
+    SendMessageW(Window, WM_CHAR, 0xD83D, 0);
+    SendMessageW(Window, WM_CHAR, 0xDE00, 0);
+    SendMessageW(Window, WM_CHAR, 0xDE00, 0);
+    SendMessageW(Window, WM_SYSKEYDOWN, 'K', 1 << 29);
+    SendMessageW(Window, WM_SYSCHAR, L'k', 1 << 29);
+    const std::vector<std::string> expected = {"keydown 9", "keyup 9", "char U+017E", "char U+1F600", "keydown 75", "char U+006B alt"};
+    EXPECT_EQ(Sink.Calls, expected);
+}
+
+TEST_F(Win32Window, CloseRequestGoesToTheSinkAndTheWindowStays) {
+    Open();
+    SendMessageW(Window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"close"});
+    EXPECT_TRUE(IsWindow(Window));
+    EXPECT_TRUE(Peer->IsShown());
+}
+
+// The peer may be destroyed from inside one of its own window's handlers (a close that ends the form).
+TEST_F(Win32Window, PeerMayGoFromItsOwnWindowsHandler) {
+    Open();
+    Sink.OnClose = [&] { Peer.reset(); };
+    SendMessageW(Window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Peer, nullptr);
+    EXPECT_FALSE(IsWindow(Window));
+    PumpPending();
+    EXPECT_FALSE(Has(Sink.Calls, "destroyed")) << "the program's own destruction is not news to it";
+}
+
+TEST_F(Win32Window, DestroyedFromOutsideIsToldAtTheNextTurnAndThePeerStaysHarmless) {
+    Open();
+    DestroyWindow(Window);
+    EXPECT_FALSE(Has(Sink.Calls, "destroyed")) << "not from inside the destruction";
+    ASSERT_TRUE(PumpUntil([&] { return Has(Sink.Calls, "destroyed"); }));
+    Peer->Show();
+    Peer->MoveTo({10, 10});
+    Peer->Invalidate({0, 0, 10, 10});
+    EXPECT_FALSE(Peer->IsShown());
+    IChildSink* none = nullptr;
+    EXPECT_THROW(Peer->CreateTextView(*none), std::logic_error);
+    Window = nullptr;
+}
+
+TEST_F(Win32Window, DisabledWindowTakesNoInputAndActivatesWhenEnabledAgain) {
+    Open();
+    Peer->SetInputEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(Window));
+    Peer->Activate();  // as the window behind a closing modal dialog is activated
+    Peer->SetInputEnabled(true);
+    EXPECT_TRUE(IsWindowEnabled(Window));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == Window; }));
+}
+
+TEST_F(Win32Window, BorderlessWindowHasNoFrameAndTheTaskbarEntry) {
+    Open(TWindowKind::Borderless, 434, 306, "Smiralum");
+    const LONG_PTR style = GetWindowLongPtrW(Window, GWL_STYLE), ex = GetWindowLongPtrW(Window, GWL_EXSTYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_TRUE(ex & WS_EX_APPWINDOW);
+    EXPECT_EQ(Peer->FrameMargins(), TRect{});
+    RECT client{};
+    GetClientRect(Window, &client);
+    EXPECT_EQ(client.right, 434);
+    EXPECT_EQ(client.bottom, 306);
+    EXPECT_EQ(Peer->Position(), (TPoint{200, 150}));
+    ASSERT_FALSE(Sink.Places.empty());
+    EXPECT_EQ(Sink.Places.back(), "200,150 frame 0,0,0,0");
+    Peer->MoveTo({300, 160});
+    EXPECT_EQ(Peer->Position(), (TPoint{300, 160}));
+    EXPECT_EQ(Sink.Places.back(), "300,160 frame 0,0,0,0");
+}
+
+TEST_F(Win32Window, DialogHasACaptionWithACloseBoxOnlyAndItsTitleAndIcon) {
+    Open(TWindowKind::Dialog, 200, 100, "O tomto programu ...");
+    const LONG_PTR style = GetWindowLongPtrW(Window, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    const TRect m = Peer->FrameMargins();
+    EXPECT_GT(m.Top, m.Left) << "the caption is above";
+    EXPECT_GT(m.Left, 0);
+    RECT outer{}, client{};
+    GetWindowRect(Window, &outer);
+    GetClientRect(Window, &client);
+    EXPECT_EQ(client.right, 200);
+    EXPECT_EQ(client.bottom, 100);
+    EXPECT_EQ(outer.right - outer.left, 200 + m.Left + m.Right);
+
+    Peer->SetTitle("Žluťoučký kůň");
+    wchar_t title[64] = {};
+    GetWindowTextW(Window, title, 64);
+    EXPECT_EQ(std::wstring(title), L"\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148");
+
+    TSurface icon(32, 32, clRed);
+    Peer->SetIcon(icon);
+    EXPECT_NE(SendMessageW(Window, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(Window, WM_GETICON, ICON_SMALL, 0), 0);
+    Peer->SetIcon(TSurface());
+    EXPECT_EQ(SendMessageW(Window, WM_GETICON, ICON_BIG, 0), 0);
+
+    Peer->SetClientSize(250, 120);
+    GetClientRect(Window, &client);
+    EXPECT_EQ(client.right, 250);
+    EXPECT_EQ(client.bottom, 120);
+}
+
+// A modal dialog belongs to the main window while it is modal, as Windows' own dialogs do to theirs.
+TEST_F(Win32Window, ModalDialogIsOwnedByTheMainWindow) {
+    Open();
+    TRecordingSink dialogSink;
+    TSurface dialogBacking(50, 30, clWhite);
+    auto dialog = TestPlatform().CreateWindow(dialogSink, {TWindowKind::Dialog, 50, 30, "Dialog"}, dialogBacking);
+    HWND dialogWindow = Win32PeerWindow(*dialog);
+    EXPECT_EQ(GetWindow(dialogWindow, GW_OWNER), nullptr);
+    dialog->SetModal(true);
+    EXPECT_EQ(GetWindow(dialogWindow, GW_OWNER), Window) << "the first window made is the main window";
+    dialog->SetModal(false);
+    EXPECT_EQ(GetWindow(dialogWindow, GW_OWNER), nullptr);
+}
+
+TEST(Win32Surfaces, IconOfAnEmptySurfaceIsNoneAndOfAPictureIsOpaque) {
+    EXPECT_EQ(IconFromSurface(TSurface()), nullptr);
+    TSurface picture(32, 32, RGB(0, 0, 255));
+    HICON icon = IconFromSurface(picture);
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP color{};
+    GetObjectW(info.hbmColor, sizeof color, &color);
+    EXPECT_EQ(color.bmWidth, 32);
+    EXPECT_EQ(color.bmHeight, 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+}
+
+}  // namespace
