@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Smiralum.exe under Wine on a virtual display with a window manager: the window comes up 434 × 306 and
+# centred, a click on the portrait changes the face and the aphorism, each dialog opens from its link
+# and closes with Enter, and the button ends the program with exit code 0. Prints the start-up time.
+# Usage: e2e_wine.sh Smiralum.exe RUNNER... (the runner is the build's Wine launcher and its arguments)
+source "$(dirname "$0")/../e2e/lib.bash"
+[ $# -ge 2 ] || fail "usage: $0 Smiralum.exe RUNNER..."
+program=$1
+shift
+start_display
+start_window_manager
+
+# Prints a hash of the part "WxH+X+Y" of window id's client area.
+region_hash() {
+  import -window "$1" -crop "$2" +repage ppm:- 2>/dev/null | /usr/bin/convert ppm:- -format '%#' info:
+}
+# Prints the id of the visible window whose name contains $1, waiting up to 30 s.
+wait_named() {
+  poll 30 has_named "$1" || fail "no visible window named like $1"
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+has_named() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ]; }
+has_no_named() { ! has_named "$1"; }
+# Clicks client point x y of window id, after the pointer has rested there a moment as a user's would.
+click_at() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3))
+  sleep 0.3
+  xdotool click 1
+}
+# Two pictures of a region 0.3 s apart agree: whatever moved there has come to rest.
+settled() {
+  local a b
+  a=$(region_hash "$1" "$2")
+  sleep 0.3
+  b=$(region_hash "$1" "$2")
+  [ "$a" = "$b" ]
+}
+
+started=$(now_ms)
+"$@" "$program" &
+pid=$!
+# Wine's first start in a new prefix sets the prefix up, which takes far longer than the program.
+poll 120 has_window Smiralum || fail "no visible window named Smiralum"
+win=$(window_named Smiralum)
+echo "start-up: window shown $(($(now_ms) - started)) ms after launch"
+
+read -r x y w h <<<"$(geometry "$win")"
+[ "$w x $h" = "434 x 306" ] || fail "the window is $w x $h, not 434 x 306"
+read -r sw sh <<<"$(xdotool getdisplaygeometry)"
+[ "$x,$y" = "$(((sw - w) / 2)),$(((sh - h) / 2))" ] || fail "the window is at $x,$y, not centred on the ${sw}x$sh screen"
+
+# The face and the aphorism after the start's trigger, once both rest; then a click on the portrait.
+portrait="195x306+0+0"
+panel="215x131+207+47"
+wait_until "the portrait never came to rest" 10 settled "$win" "$portrait"
+wait_until "the quote panel never came to rest" 10 settled "$win" "$panel"
+face=$(region_hash "$win" "$portrait")
+quote=$(region_hash "$win" "$panel")
+click_at "$win" 100 250
+face_changed() { [ "$(region_hash "$win" "$portrait")" != "$face" ]; }
+quote_changed() { [ "$(region_hash "$win" "$panel")" != "$quote" ]; }
+wait_until "the face did not change at the trigger" 5 face_changed
+wait_until "the aphorism did not change at the trigger" 5 quote_changed
+
+# The jokes dialog by its link "O smíchu", closed with Enter (the focus is in its memo, which hands
+# Enter to the dialog); then the dedication dialog by "O programu", closed with Enter on its button.
+# Each press rests longer than a double click, so no click is taken as the second half of one.
+sleep 0.6
+click_at "$win" 230 295
+wait_named "S úsměvem jde" >/dev/null
+sleep 0.5
+xdotool key Return
+wait_until "Enter did not close the jokes dialog" 10 has_no_named "S úsměvem jde"
+is_running $pid || fail "the program ended with the jokes dialog"
+sleep 0.6
+click_at "$win" 400 295
+wait_named "O tomto programu" >/dev/null
+sleep 0.5
+xdotool key Return
+wait_until "Enter did not close the dedication dialog" 10 has_no_named "O tomto programu"
+is_running $pid || fail "the program ended with the dedication dialog"
+
+# The button "Beru na vědomí" ends the program.
+sleep 0.6
+click_at "$win" 312 227
+wait_until "the program did not end at its button" 20 has_ended $pid
+EXIT_CODE=0
+wait $pid || EXIT_CODE=$?
+[ "$EXIT_CODE" = 0 ] || fail "the program ended with exit code $EXIT_CODE"
+echo "Smiralum.exe under Wine: placed, triggered, both dialogs opened and closed with Enter, ended with 0"
