@@ -2,7 +2,7 @@
 // two kinds of window with their placement, title, icon and modality.
 #include "platform/win32/Win32Surfaces.h"
 #include "platform/win32/Win32WindowPeer.h"
-#include "tests/win32/Win32TestSupport.h"
+#include "tests/win32/backend/Win32TestSupport.h"
 
 #include <gtest/gtest.h>
 

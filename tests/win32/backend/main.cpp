@@ -1,5 +1,5 @@
 // Runs the Win32 backend's tests on one platform object, as the program has one.
-#include "tests/win32/Win32TestSupport.h"
+#include "tests/win32/backend/Win32TestSupport.h"
 
 #include <gtest/gtest.h>
 

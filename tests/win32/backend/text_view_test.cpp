@@ -3,7 +3,7 @@
 #include "platform/win32/Win32Glyphs.h"
 #include "platform/win32/Win32TextView.h"
 #include "platform/win32/Win32WindowPeer.h"
-#include "tests/win32/Win32TestSupport.h"
+#include "tests/win32/backend/Win32TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The GDI glyph renderer: which face stands for a name, and that drawing keeps to what was measured.
 #include "platform/win32/Win32Glyphs.h"
-#include "tests/win32/Win32TestSupport.h"
+#include "tests/win32/backend/Win32TestSupport.h"
 
 #include <gtest/gtest.h>
 

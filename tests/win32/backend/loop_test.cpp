@@ -1,6 +1,6 @@
 // The Win32 event loop: wakeups on the performance counter's clock, nesting, WakeUp, and wakeups
 // that still come while a loop of someone else's runs.
-#include "tests/win32/Win32TestSupport.h"
+#include "tests/win32/backend/Win32TestSupport.h"
 
 #include <gtest/gtest.h>
 
