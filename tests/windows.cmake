@@ -29,6 +29,8 @@ if(TARGET smiralum_platform_win32)
 endif()
 target_compile_definitions(win32_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
+# The backend's window tests (they need a display) and the end-to-end test of Smiralum.exe.
+include(${CMAKE_CURRENT_SOURCE_DIR}/win32/tests.cmake)
 
 # The Windows archive: exactly the program and its read-me, and a program that starts without the compiler's DLLs.
 if(TARGET Smiralum)
