@@ -10,9 +10,9 @@ program=${1:-build/windows/app/Smiralum.exe}
 source tests/e2e/lib.bash
 start_display
 start_window_manager
-export WINEPREFIX=${WINEPREFIX:-$(dirname "$program")/../wine-prefix} WINEDEBUG=-all
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-WINELOADER=$wine "$wine" "$program" &
+# The build's own Wine prefix, as its tests use it.
+prefix=${WINEPREFIX:-$(cd "$(dirname "$program")/.." && pwd)/wine-prefix}
+bash cmake/wine-run.sh --prefix "$prefix" "$program" &
 pid=$!
 poll 120 has_window Smiralum || fail "no window named Smiralum"
 win=$(window_named Smiralum)
