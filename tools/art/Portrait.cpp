@@ -400,7 +400,8 @@ float HandHeight(const THand& hand, float x, float y, float* cover) {
         // The back of the hand is a low dome, flatter on top than a half ellipsoid.
         if (r < 1) best = SmoothMax(best, 4.0f + 4.6f * std::pow(1 - r * r, 0.35f), 1.5f);
     }
-    for (const TBone& b : hand.Bones) {
+    for (std::size_t i = 0; i < hand.Bones.size(); ++i) {
+        const TBone& b = hand.Bones[i];
         float t = 0;
         const float d = SegmentDistance(x, y, b.Ax, b.Ay, b.Bx, b.By, &t);
         // Only the slim finger and thumb segments have joints worth showing; the wrists stay smooth.
@@ -409,7 +410,9 @@ float HandHeight(const THand& hand, float x, float y, float* cover) {
         cov = std::max(cov, Smoothstep(r + 0.8f, r - 0.6f, d));
         // The wrist is a broad, low form that flows into the back of the hand without a ridge.
         // Fingers lying together are rounded enough for light to run along their tops, with shallow clefts.
-        const float rise = b.Ra < 4 ? 6.1f + 0.75f * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.1f * joint
+        // The thumb (after the four fingers) lies along the hand's edge, standing clear of the back of the hand.
+        const float thumb = i >= 8 ? 1.6f : 0.0f;
+        const float rise = b.Ra < 4 ? 6.1f + thumb + (0.75f + 0.3f * thumb) * std::sqrt(std::max(0.0f, r * r - d * d)) + 0.1f * joint
                                     : 3.4f + 0.7f * std::sqrt(std::max(0.0f, r * r - d * d));
         if (d < r) best = SmoothMax(best, rise, 1.1f);
     }
@@ -581,14 +584,15 @@ constexpr float kHairRx = 45, kHairRy = 60;
 
 float PartingX(const THead& h) { return h.Cx - 12; }
 
-// Where the hair meets the forehead at x. It is highest at the parting; the small side falls steeply to
-// the temple nearer the window, the large side sweeps across the forehead in one lock whose edge curves
-// down over the far temple. Single hairs come forward, so it is not a clean curve.
+// Where the hair meets the forehead at x. On the small side of the parting the hair lies back from the
+// rounded line where it grows; on the large side it sweeps across the forehead in one lock whose edge
+// curves down over the far temple. Single hairs come forward, so it is not a clean curve.
 float Hairline(const THead& h, float x) {
     const float px = PartingX(h);
-    const float base = x < px ? 50 + 17 * std::pow(std::min((px - x) / 22, 1.6f), 1.8f)
-                              : 50 + 24 * std::pow(std::min((x - px) / 40, 1.4f), 1.45f);
-    return base + 1.6f * (ValueNoise(x * 0.45f, 3, 92) - 0.5f);
+    const float grows = 52 + 11 * std::pow(std::fabs(x - h.Cx + 2) / 28, 2.2f);
+    const float t = std::max(0.0f, x - px) / 40;
+    const float lock = 52 + 1.8f + 22 * std::pow(std::min(t, 1.4f), 1.4f);
+    return std::max(grows, Mix(grows, lock, Smoothstep(0, 0.15f, t))) + 1.6f * (ValueNoise(x * 0.45f, 3, 92) - 0.5f);
 }
 
 // Half the hair's width at height y: a round crown, a little fuller over the ears, drawn in towards the
@@ -644,8 +648,8 @@ TRgb HairColour(const THead& h, float x, float y) {
     // Low down the hair turns under and back towards the nape, out of the light.
     col = col * (1 - 0.45f * Smoothstep(118, 154, y));
     // A broad sheen on the crown towards the light, broken by the strands.
-    const float sheen = std::pow(std::max(0.0f, Dot(n, kHalf)), 7.0f) * Smoothstep(0.3f, 0.9f, fine * 0.5f + lock * 0.6f);
-    return col + Rgb(96, 74, 48) * (0.75f * sheen);
+    const float sheen = std::pow(std::max(0.0f, Dot(n, kHalf)), 5.0f) * Smoothstep(0.3f, 0.9f, fine * 0.5f + lock * 0.6f);
+    return col + Rgb(100, 78, 52) * (0.95f * sheen);
 }
 
 // The parting: a thin line of scalp light running back from the hairline, shaded by the hair on either
@@ -655,10 +659,10 @@ void PaintParting(TCanvas& c, const THead& h) {
     c.Paint(px - 6, 34, px + 6, 58, TRegion::Hair, false, [&](float x, float y, TRgb& col) {
         const float across = x - px - 0.08f * (y - 50);
         // It runs back over the crown and out of sight, narrowing as it goes.
-        const float along = Smoothstep(37, 45, y) * Smoothstep(52, 47, y);
+        const float along = Smoothstep(38, 46, y) * Smoothstep(54, 49, y);
         const float line = Gauss(across, 0, Mix(0.4f, 0.75f, Smoothstep(40, 52, y)), 1) * along;
         const float beside = Gauss(across, 0, 2.4f, 1) * along;
-        col = Mix(col * (1 - 0.35f * beside), Rgb(172, 130, 98), 0.7f * line);
+        col = Mix(col * (1 - 0.3f * beside), Rgb(150, 112, 84), 0.45f * line);
         return beside;
     });
 }
