@@ -17,27 +17,22 @@ target_link_libraries(unit_tests PRIVATE smiralum_program smiralum_platform_null
 target_compile_definitions(unit_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit TIMEOUT 300)
 
-# Tests of the Windows backend and of the program's resources: every .cpp in tests/win32/, in one executable
-# that, like Smiralum.exe, has the resource script compiled in and reads it through AllResources(); the asset
-# files it compares with come from the source tree (Z: under Wine).
+# Tests of the program's resources on Windows: every .cpp directly in tests/win32/, in one executable that,
+# like Smiralum.exe, has the resource script compiled in and reads it through AllResources(); the asset files
+# it compares with come from the source tree (Z: under Wine).
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
 add_executable(win32_tests ${WIN32_TEST_SOURCES} ${SMIRALUM_RC})
 set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
 target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main GTest::gmock)
-if(TARGET smiralum_platform_win32)
-  target_link_libraries(win32_tests PRIVATE smiralum_program smiralum_platform_win32)
-endif()
 target_compile_definitions(win32_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
 # The backend's window tests (they need a display) and the end-to-end test of Smiralum.exe.
 include(${CMAKE_CURRENT_SOURCE_DIR}/win32/tests.cmake)
 
 # The Windows archive: exactly the program and its read-me, and a program that starts without the compiler's DLLs.
-if(TARGET Smiralum)
-  add_test(NAME windows.archive
-           COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
-                   -DOUT=${CMAKE_BINARY_DIR}/archive_check -DOBJDUMP=${CMAKE_OBJDUMP} -DVERSION=${PROJECT_VERSION}
-                   -DREADME=${CMAKE_BINARY_DIR}/package/README.txt
-                   -P ${CMAKE_SOURCE_DIR}/app/package/windows/CheckArchive.cmake)
-  set_tests_properties(windows.archive PROPERTIES TIMEOUT 300 LABELS package)
-endif()
+add_test(NAME windows.archive
+         COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+                 -DOUT=${CMAKE_BINARY_DIR}/archive_check -DOBJDUMP=${CMAKE_OBJDUMP} -DVERSION=${PROJECT_VERSION}
+                 -DREADME=${CMAKE_BINARY_DIR}/package/README.txt
+                 -P ${CMAKE_SOURCE_DIR}/app/package/windows/CheckArchive.cmake)
+set_tests_properties(windows.archive PROPERTIES TIMEOUT 300 LABELS package)
