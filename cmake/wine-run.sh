@@ -38,19 +38,26 @@ flock 9
 if [ -d "$prefix" ] && [ "$(stat -c %u "$prefix")" != "$(id -u)" ]; then
   rm -rf "$prefix"
 fi
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver=wineserver
 if [ ! -f "$prefix/.booted" ]; then
   rm -rf "$prefix"
   log="$prefix.boot.log"
-  if ! "$wine" wineboot --init >"$log" 2>&1; then
+  if ! "$wine" wineboot --init </dev/null >"$log" 2>&1; then
     echo "wine-run.sh: could not set up the Wine prefix $prefix:" >&2
     cat "$log" >&2
     exit 1
   fi
   # wineboot returns before the prefix is written out; the server finishing means it is.
-  wineserver="$(dirname "$wine")/wineserver"
-  [ -x "$wineserver" ] || wineserver=wineserver
   "$wineserver" -w || true
   touch "$prefix/.booted"
+fi
+# The Wine server and the services Wine starts beside the first program outlive that program, and would
+# inherit its output: CTest waits for every holder of a test's output to let go, so each test would last as
+# long as they do. Started here, with their output going nowhere, they are shared by the tests that follow
+# and leave a few seconds after the last one. (An exit code of 2: a server is running already.)
+if "$wineserver" -p5 </dev/null >/dev/null 2>&1; then
+  "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 fi
 flock -u 9
 exec 9>&-
