@@ -23,7 +23,7 @@ public:
     void DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
                   std::string_view text, TColor color) override;
 
-    // The GDI font text of that spec is drawn with, for native controls, which make their own from it.
+    // The GDI font that text in this font is drawn with, for native controls, which make their own from it.
     LOGFONTW LogFont(const TFontSpec& font);
     // The face that stands for a name: the name itself where Windows has it (through its own
     // substitutes, "Arial CE" being Arial), else the built-in Liberation Sans.
