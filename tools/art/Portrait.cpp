@@ -734,6 +734,9 @@ float FaceHeight(const THead& h, float x, float y) {
     z += (2.6f + 4.5f * L) * Gauss(adx - (18 + 2.5f * L), y - (104 - 5 * L), 8 + 2.5f * L, 6.5f + 1.5f * L);
     // Below the cheekbone the cheek falls in a little towards the jaw; laughing fills it out.
     z -= 1.3f * (1 - L) * Gauss(adx - 22, y - 121, 5.5f, 6.5f);
+    // The two small ridges running from under the nose to the bow of the upper lip.
+    const float philtrumY = 0.5f * (h.NoseTipY + 3 + h.MouthY - 3);
+    z += 0.3f * (1 - 0.6f * L) * Gauss(adx - 2.0f, y - philtrumY, 1.2f, 3.0f);
     // The muzzle round the mouth, the fullness of the lower lip, the groove under it and the chin.
     z += 2.6f * Gauss(dx, y - (h.MouthY - 1), 13 + 5 * L, 8);
     z += 1.0f * (1 - L) * Gauss(dx, y - (h.MouthY + 2.6f), 7, 1.8f);
@@ -961,12 +964,12 @@ void PaintMouth(TCanvas& c, const THead& h) {
         const float inLower = std::min(SoftInside(y - bottom + 0.3f, soft), SoftInside(bottom + lowerT - y, 1.2f));
         if (inUpper > 0) {
             const float f = Clamp01((top - y) / std::max(upperT, 0.1f));
-            col = Rgb(146, 84, 72) * (0.56f + 0.2f * f) * (1 - 0.2f * at);
+            col = Rgb(140, 82, 72) * (0.52f + 0.18f * f) * (1 - 0.2f * at);
             alpha = inUpper * Smoothstep(1.1f, 0.85f, at);
         }
         if (inLower > 0) {
             const float f = Clamp01((y - bottom) / std::max(lowerT, 0.1f));
-            TRgb lip = Rgb(168, 100, 86) * (0.85f + 0.2f * std::sin(f * kPi)) * (1 - 0.2f * at);
+            TRgb lip = Rgb(162, 100, 88) * (0.85f + 0.2f * std::sin(f * kPi)) * (1 - 0.2f * at);
             // A moist gleam on the lower lip, left of centre where the light falls.
             lip = lip + Rgb(48, 40, 34) * (0.85f * Gauss(x - (h.Cx - 3), y - (bottom + lowerT * 0.4f), 2.6f, 0.9f));
             lip = lip * (1 - 0.35f * Smoothstep(0.35f, 1.0f, f));
