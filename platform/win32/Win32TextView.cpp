@@ -167,10 +167,32 @@ private:
                 if (self->FSink) self->FSink->ChildKeyDown(static_cast<std::uint16_t>(wParam), win32::KeyboardShiftState());
                 return 0;
             }
+            // Ctrl+A selects the whole text, which a multi-line EDIT does not do by itself everywhere.
+            if (wParam == 'A' && win32::KeyboardShiftState() == ssCtrl) {
+                RunWin32TextViewCommand(window, TextViewSelectAll);
+                return 0;
+            }
             break;
         case WM_CHAR:
-            // Their characters would be typed into an editable view, or beeped at by a read-only one.
-            if (wParam == L'\t' || wParam == L'\r' || wParam == L'\n' || wParam == 0x1B) return 0;
+            // Their characters would be typed into an editable view, or beeped at by a read-only one;
+            // Ctrl+A's is the selection made above.
+            if (wParam == L'\t' || wParam == L'\r' || wParam == L'\n' || wParam == 0x1B || wParam == 0x01) return 0;
+            break;
+        case WM_CONTEXTMENU:
+            if (HMENU menu = CreateWin32TextViewMenu(window)) {
+                POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                if (lParam == -1) {
+                    // From the keyboard: at the view's top left corner.
+                    at = {0, 0};
+                    ClientToScreen(window, &at);
+                }
+                const UINT command = static_cast<UINT>(
+                    TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr));
+                DestroyMenu(menu);
+                // The menu's loop dispatched other messages: the view may be gone since.
+                if (command && IsWindow(window)) RunWin32TextViewCommand(window, command);
+                return 0;
+            }
             break;
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
@@ -223,6 +245,24 @@ void FocusChildQuietly(HWND child) {
     GQuietFocus = true;
     SetFocus(child);
     GQuietFocus = outer;
+}
+
+HMENU CreateWin32TextViewMenu(HWND edit) {
+    if (!(GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY)) return nullptr;
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    HMENU menu = CreatePopupMenu();
+    // A read-only view offers only what leaves the text as it is, in the program's language.
+    AppendMenuW(menu, MF_STRING | (start != end ? MF_ENABLED : MF_GRAYED), TextViewCopy, L"&Kop\u00EDrovat\tCtrl+C");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | (GetWindowTextLengthW(edit) > 0 ? MF_ENABLED : MF_GRAYED), TextViewSelectAll,
+                L"Vybrat &v\u0161e\tCtrl+A");
+    return menu;
+}
+
+void RunWin32TextViewCommand(HWND edit, UINT command) {
+    if (command == TextViewCopy) SendMessageW(edit, WM_COPY, 0, 0);
+    else if (command == TextViewSelectAll) SendMessageW(edit, EM_SETSEL, 0, -1);
 }
 
 HWND Win32TextViewWindow(ITextViewPeer& view) {

@@ -156,6 +156,74 @@ TEST_F(Win32TextView, FocusTakenByTheUserIsReportedAndTheProgramsOwnIsNot) {
     EXPECT_EQ(Child.Calls, std::vector<std::string>{"focused"});
 }
 
+std::wstring MenuItem(HMENU menu, UINT position, bool& grayed) {
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
+    grayed = (GetMenuState(menu, position, MF_BYPOSITION) & MF_GRAYED) != 0;
+    return text;
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"(clipboard not open)";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// A read-only view offers only what leaves the text as it is, in the program's language; copying puts
+// the selection on the clipboard through the control itself.
+TEST_F(Win32TextView, ReadOnlyViewsMenuCopiesAndSelectsInTheProgramsLanguage) {
+    View->SetLines({"První řádek", "Druhý"});
+    SendMessageW(Edit(), EM_SETSEL, 0, 0);
+    HMENU menu = CreateWin32TextViewMenu(Edit());
+    ASSERT_NE(menu, nullptr);
+    bool grayed = false;
+    EXPECT_EQ(GetMenuItemCount(menu), 3);
+    EXPECT_EQ(MenuItem(menu, 0, grayed), L"&Kop\u00EDrovat\tCtrl+C");
+    EXPECT_TRUE(grayed) << "nothing selected to copy";
+    EXPECT_EQ(MenuItem(menu, 2, grayed), L"Vybrat &v\u0161e\tCtrl+A");
+    EXPECT_FALSE(grayed);
+    DestroyMenu(menu);
+
+    SendMessageW(Edit(), EM_SETSEL, 0, 6);
+    menu = CreateWin32TextViewMenu(Edit());
+    MenuItem(menu, 0, grayed);
+    EXPECT_FALSE(grayed);
+    DestroyMenu(menu);
+    RunWin32TextViewCommand(Edit(), TextViewCopy);
+    EXPECT_EQ(ClipboardText(), L"Prvn\u00ED ");
+    RunWin32TextViewCommand(Edit(), TextViewSelectAll);
+    DWORD start = 1, end = 0;
+    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(Edit())));
+    EXPECT_EQ(TextOf(Edit()), L"Prvn\u00ED \u0159\u00E1dek\r\nDruh\u00FD");
+
+    View->SetReadOnly(false);
+    EXPECT_EQ(CreateWin32TextViewMenu(Edit()), nullptr) << "an editable view keeps the control's own menu";
+}
+
+TEST_F(Win32TextView, CtrlASelectsTheWholeText) {
+    View->SetLines({"abc", "def"});
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(Edit(), WM_KEYDOWN, 'A', 0);
+    SendMessageW(Edit(), WM_CHAR, 0x01, 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    DWORD start = 1, end = 0;
+    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 8u);
+    EXPECT_EQ(TextOf(Edit()), L"abc\r\ndef");
+}
+
 TEST_F(Win32TextView, ViewOutlivedByItsWindowIsHarmless) {
     DestroyWindow(Window);
     EXPECT_EQ(Edit(), nullptr);
