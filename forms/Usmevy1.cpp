@@ -17,7 +17,7 @@ TUsmevy::TUsmevy(TComponent* owner) : TForm(owner) {
     Font().SetName("Arial CE");
     Font().SetHeight(-13);
     Font().SetColor(clWindowText);
-    SetIconResource("DIALOGICON");
+    SetIconResource("TITLEICON");
     SetPosition(poScreenCenter);
     Scaled = false;
     OnActivate = Handler(&TUsmevy::FormActivate);

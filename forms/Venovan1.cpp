@@ -22,7 +22,7 @@ TVenovani::TVenovani(TComponent* owner) : TForm(owner) {
     Font().SetName("Arial CE");
     Font().SetHeight(-13);
     Font().SetColor(clWindowText);
-    SetIconResource("DIALOGICON");
+    SetIconResource("TITLEICON");
     SetPosition(poScreenCenter);
     Scaled = false;
 

@@ -30,7 +30,7 @@ const TAssetFormat kAssets[] = {
     {"SMILE4", 100, 191, 8, 221, BI_RGB},     {"SMILE5", 100, 191, 8, 221, BI_RGB},
     {"SMILE6", 100, 191, 8, 221, BI_RGB},     {"DEDICATION", 40, 40, 8, 128, BI_RGB},
     {"DOG", 204, 34, 4, 16, BI_RGB},          {"DOGHEADLESS", 204, 34, 4, 16, BI_RGB},
-    {"MAINICON", 32, 32, 8, 256, BI_RGB},     {"DIALOGICON", 32, 32, 8, 256, BI_RGB},
+    {"MAINICON", 32, 32, 8, 256, BI_RGB},     {"TITLEICON", 32, 32, 8, 256, BI_RGB},
 };
 
 const TAssetFormat* FormatOf(const std::string& name) {

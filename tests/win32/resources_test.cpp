@@ -5,6 +5,7 @@
 #include "tests/unit/AssetFiles.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <map>
 #include <set>
@@ -27,6 +28,21 @@ TEST(Win32Resources, EveryListedResourceComesBackAsItsFileByteForByte) {
     std::set<std::pair<std::string, std::string>> found;
     for (const TResource& r : AllResources()) found.emplace(std::string(r.Type), std::string(r.Name));
     EXPECT_EQ(found, listed);
+}
+
+// A file manager shows the first icon group of an executable as its icon, and names come in alphabetical
+// order; the program's icon must be that first one.
+TEST(Win32Resources, TheMainIconIsTheFirstIconGroupSoFileManagersShowIt) {
+    std::vector<std::string> groups;
+    EnumResourceNamesA(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEA(14),  // icon groups
+        [](HMODULE, LPCSTR, LPSTR name, LONG_PTR found) -> BOOL {
+            if (!IS_INTRESOURCE(name)) reinterpret_cast<std::vector<std::string>*>(found)->push_back(name);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&groups));
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.front(), "MAINICON") << "every icon group named before MAINICON would become the file's icon";
 }
 
 TEST(Win32Resources, ThePicturesReadAsTheFrameworkReadsThem) {
