@@ -52,12 +52,19 @@ if [ ! -f "$prefix/.booted" ]; then
   "$wineserver" -w || true
   touch "$prefix/.booted"
 fi
-# The Wine server and the services Wine starts beside the first program outlive that program, and would
-# inherit its output: CTest waits for every holder of a test's output to let go, so each test would last as
-# long as they do. Started here, with their output going nowhere, they are shared by the tests that follow
-# and leave a few seconds after the last one. (An exit code of 2: a server is running already.)
+# A Wine session keeps its desktop on the display it began with, and no window can be made on a desktop
+# begun without one (or on another test's X server, gone by now). A program given a display therefore
+# waits for a running session to end and begins its own; holding the lock meanwhile keeps other programs
+# from beginning one without it. Programs without a display join whatever session there is.
+if [ -n "${DISPLAY:-}" ]; then
+  "$wineserver" -w || true
+fi
+# The Wine server and the services Wine starts beside the first program outlive it, and would inherit
+# its output: CTest waits for every holder of a test's output to let go, so each test would last as long
+# as they do. Begun here by a small console program, with their output going nowhere, they are shared by
+# the programs that follow and leave a few seconds after the last one. (Exit code 2: a server is running.)
 if "$wineserver" -p5 </dev/null >/dev/null 2>&1; then
-  "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  "$wine" hostname.exe </dev/null >/dev/null 2>&1 || true
 fi
 flock -u 9
 exec 9>&-
