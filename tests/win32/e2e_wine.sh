@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smiralum.exe under Wine on a virtual display with a window manager: the window comes up 434 × 306 and
 # centred, a click on the portrait changes the face and the aphorism, each dialog opens from its link
-# and closes with Enter, and the button ends the program with exit code 0. Prints the start-up time.
+# and closes with Enter, and the button ends the program with exit code 0; a start-up failure is shown in
+# a message box and ends the program with exit code 1. Prints the start-up time.
 # Usage: e2e_wine.sh Smiralum.exe RUNNER... (the runner is the build's Wine launcher and its arguments)
 source "$(dirname "$0")/../e2e/lib.bash"
 [ $# -ge 2 ] || fail "usage: $0 Smiralum.exe RUNNER..."
@@ -88,4 +89,17 @@ wait_until "the program did not end at its button" 20 has_ended $pid
 EXIT_CODE=0
 wait $pid || EXIT_CODE=$?
 [ "$EXIT_CODE" = 0 ] || fail "the program ended with exit code $EXIT_CODE"
-echo "Smiralum.exe under Wine: placed, triggered, both dialogs opened and closed with Enter, ended with 0"
+
+# A start-up failure (here the tick log it is asked for cannot be written) comes up in a message box
+# titled as the program says; Enter closes it and the program ends with exit code 1.
+SMIRALUM_TICK_LOG='Z:\nonexistent-folder\ticks.log' "$@" "$program" &
+pid=$!
+wait_until "no message box for the start-up failure" 60 has_named "Smiralum cannot start"
+box=$(xdotool search --onlyvisible --name "Smiralum cannot start" | head -n 1)
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
+wait_until "the program did not end after its start-up failure" 20 has_ended $pid
+EXIT_CODE=0
+wait $pid || EXIT_CODE=$?
+[ "$EXIT_CODE" = 1 ] || fail "a failed start ended with exit code $EXIT_CODE, not 1"
+echo "Smiralum.exe under Wine: placed, triggered, both dialogs opened and closed with Enter, ended with 0; a failed start shown in a box, ended with 1"
