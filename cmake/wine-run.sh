@@ -53,17 +53,26 @@ if [ ! -f "$prefix/.booted" ]; then
   touch "$prefix/.booted"
 fi
 # A Wine session keeps its desktop on the display it began with, and no window can be made on a desktop
-# begun without one (or on another test's X server, gone by now). A program given a display therefore
-# waits for a running session to end and begins its own; holding the lock meanwhile keeps other programs
-# from beginning one without it. Programs without a display join whatever session there is.
+# begun without one (or on another test's X server, gone by now). A program given a display therefore joins
+# only a session begun on that very X server (its socket's inode tells a new server on a reused number
+# apart); otherwise it waits for the running session to end and begins its own, holding the lock so that
+# no other program begins one meanwhile. Programs without a display join whatever session there is.
+session_file="$prefix.session"
+display_key=""
 if [ -n "${DISPLAY:-}" ]; then
-  "$wineserver" -w || true
+  number=${DISPLAY#*:}
+  socket="/tmp/.X11-unix/X${number%%.*}"
+  display_key="$DISPLAY $(stat -c %i "$socket" 2>/dev/null || true)"
+  if [ "$(cat "$session_file" 2>/dev/null || true)" != "$display_key" ]; then
+    "$wineserver" -w || true
+  fi
 fi
 # The Wine server and the services Wine starts beside the first program outlive it, and would inherit
 # its output: CTest waits for every holder of a test's output to let go, so each test would last as long
 # as they do. Begun here by a small console program, with their output going nowhere, they are shared by
 # the programs that follow and leave a few seconds after the last one. (Exit code 2: a server is running.)
 if "$wineserver" -p5 </dev/null >/dev/null 2>&1; then
+  printf '%s\n' "$display_key" >"$session_file"
   "$wine" hostname.exe </dev/null >/dev/null 2>&1 || true
 fi
 flock -u 9
