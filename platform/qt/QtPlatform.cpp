@@ -2,14 +2,14 @@
 // error boxes. Windows live in QtWindowPeer, glyphs in QtGlyphs.
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtWakeTimer.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -96,8 +96,7 @@ struct TQtPlatform::TImpl {
     char* Argv[2] = {nullptr, nullptr};
 
     std::unique_ptr<QApplication> App;
-    QElapsedTimer Clock;
-    std::unique_ptr<QTimer> WakeTimer;
+    std::unique_ptr<TQtWakeTimer> Wake;  // the clock, and the wake-up on it
     std::function<void()> OnDue;  // the one pending wakeup request
     QEvent::Type WakeType = QEvent::None;
     std::unique_ptr<TWakeTarget> WakeTarget;
@@ -107,7 +106,7 @@ struct TQtPlatform::TImpl {
 
     void Shutdown() {
         if (!App) return;
-        WakeTimer.reset();
+        Wake.reset();
         OnDue = nullptr;
         // Windows whose peers went during a handler are waiting for their deferred delete.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -144,12 +143,7 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (!program.DesktopFileName.empty())
         QGuiApplication::setDesktopFileName(QString::fromStdString(program.DesktopFileName));
-    f.Clock.start();
-
-    f.WakeTimer = std::make_unique<QTimer>();
-    f.WakeTimer->setSingleShot(true);
-    f.WakeTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(f.WakeTimer.get(), &QTimer::timeout, [impl = FImpl.get()] {
+    f.Wake = std::make_unique<TQtWakeTimer>([impl = FImpl.get()] {
         // Taken out first: the handler may schedule the next wakeup.
         std::function<void()> due = std::move(impl->OnDue);
         impl->OnDue = nullptr;
@@ -178,16 +172,15 @@ TRect TQtPlatform::ScreenRect() const {
 
 std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() { return std::make_shared<TQtGlyphRenderer>(); }
 
-std::int64_t TQtPlatform::NowMs() const { return FImpl->Clock.elapsed(); }
+std::int64_t TQtPlatform::NowMs() const { return FImpl->Wake->NowMs(); }
 
 void TQtPlatform::ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) {
     TImpl& f = *FImpl;
-    f.WakeTimer->stop();
+    f.Wake->Cancel();
     f.OnDue = nullptr;
     if (dueMs < 0) return;
     f.OnDue = std::move(onDue);
-    const std::int64_t delay = std::clamp<std::int64_t>(dueMs - NowMs(), 0, INT_MAX);
-    f.WakeTimer->start(static_cast<int>(delay));
+    f.Wake->Schedule(dueMs);
 }
 
 void TQtPlatform::RunLoop(const std::function<bool()>& keepRunning) {
