@@ -125,8 +125,8 @@ void ButtonPaint(benchmark::State& state, IGlyphRenderer* glyphs) {
 void BM_ButtonPaint_NullGlyphs(benchmark::State& state) { ButtonPaint(state, nullptr); }
 BENCHMARK(BM_ButtonPaint_NullGlyphs);
 
-// With the glyphs the program draws on screen (Liberation Sans through Qt). Qt's rasteriser needs a Qt
-// application object; it lives only as long as this run (outside the timing), because one left for the
+// With the glyphs the program draws on screen (Liberation Sans drawn by FreeType, as the Qt platform
+// makes the renderer). That renderer needs a Qt application object; it lives only as long as this run (outside the timing), because one left for the
 // process's exit handlers would be torn down after Qt's own statics and crash.
 void BM_ButtonPaint_QtGlyphs(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, and none used if there is one

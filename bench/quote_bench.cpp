@@ -1,6 +1,6 @@
 // Timings of the quote panel with the real glyphs: one growth step, a repaint and a whole growth.
-// The window runs on the screenless backend with Liberation Sans through Qt, so the text work is real
-// and only the display server is left out.
+// The window runs on the screenless backend with the glyph renderer the Qt platform gives the program
+// (Liberation Sans drawn by FreeType), so the text work is real and only the display server is left out.
 #include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Smira1Quotes.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-// Qt's rasteriser needs an application object, which lives only as long as one benchmark (see
-// program_bench.cpp for why).
+// The Qt platform's glyph renderer needs an application object, which lives only as long as one
+// benchmark (see program_bench.cpp for why).
 struct TQtText {
     std::unique_ptr<TQtPlatform> Qt = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -26,7 +26,7 @@ struct TQtText {
     }();
 };
 
-// The three windows on the screenless backend, drawing text with the given Qt glyph renderer.
+// The three windows on the screenless backend, drawing text with the given glyph renderer.
 struct TQuoteWindow {
     TNullPlatform Platform;
     TApplication App;

@@ -155,7 +155,16 @@ struct TFreeTypeGlyphRenderer::TImpl {
         return LineCache.emplace(key, FileFor(spec).Metrics->Line(em)).first->second;
     }
     const THintedMetrics::TLine& LineOf(const TFontSpec& spec, TFace& face) {
-        if (!face.Line) face.Line = LineOf(spec, face.Em);
+        if (face.Line) return *face.Line;
+        const auto key = std::make_tuple(face.Em, spec.Bold, spec.Italic);
+        if (auto it = LineCache.find(key); it != LineCache.end()) return *(face.Line = it->second);
+        // The line loads every glyph of the code page: their advances come with it, so the widths of
+        // the program's texts at this size need no glyph loads of their own.
+        face.Line = FileFor(spec).Metrics->Line(face.Em, [&face](char32_t c, const THintedMetrics::TGlyph& measured) {
+            if (face.Glyphs.size() < 4096) face.Glyphs.try_emplace(c, TGlyph{measured, false, {}});
+        });
+        if (LineCache.size() >= 256) LineCache.clear();
+        LineCache.emplace(key, *face.Line);
         return *face.Line;
     }
 

@@ -74,7 +74,7 @@ THintedMetrics::THintedMetrics(const std::string& path) : FFreeType(std::make_un
 
 THintedMetrics::~THintedMetrics() = default;
 
-THintedMetrics::TLine THintedMetrics::Line(int pixelHeight) {
+THintedMetrics::TLine THintedMetrics::Line(int pixelHeight, const std::function<void(char32_t, const TGlyph&)>& measured) {
     TFreeType& ft = *FFreeType;
     ft.SetPixelHeight(pixelHeight);
     const FT_Int32 flags = ft.LoadFlags(pixelHeight);
@@ -82,6 +82,7 @@ THintedMetrics::TLine THintedMetrics::Line(int pixelHeight) {
     const auto extend = [&](char32_t c) {
         const FT_UInt index = FT_Get_Char_Index(ft.Face, c);
         if (index == 0 || FT_Load_Glyph(ft.Face, index, flags) != 0) return;
+        if (measured) measured(c, {index, static_cast<int>((ft.Face->glyph->advance.x + 32) >> 6)});
         const FT_Glyph_Metrics& m = ft.Face->glyph->metrics;
         if (m.height == 0) return;  // no ink: a space
         top = std::max(top, m.horiBearingY);

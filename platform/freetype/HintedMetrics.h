@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ public:
 
     // At the size whose em is pixelHeight pixels (1..1000; the caller checks the range). Nothing is
     // cached here: the line costs a few hundred glyph loads, so callers keep what they get.
-    TLine Line(int pixelHeight);
+    // The glyphs loaded on the way are handed to measured, if given, exactly as Glyph() gives them:
+    // the line passes every character of the code page.
+    TLine Line(int pixelHeight, const std::function<void(char32_t, const TGlyph&)>& measured = {});
     TGlyph Glyph(int pixelHeight, char32_t c);
     // An empty bitmap for a glyph without ink or one that cannot be loaded.
     TBitmap Bitmap(int pixelHeight, std::uint32_t index);

@@ -84,4 +84,24 @@ TEST(FreeTypeGlyphs, EachStyleAndSizeKeepsItsOwnGlyphs) {
             EXPECT_NE(pictures[a].Pixels(), pictures[b].Pixels()) << a << " and " << b;
 }
 
+// Measuring a line's height loads every glyph of the code page and keeps their advances: widths
+// taken after it are those a renderer that never measured a line gives.
+TEST(FreeTypeGlyphs, WidthsAreTheSameWhetherALineWasMeasuredFirstOrNot) {
+    std::string text;
+    for (char c = ' '; c < 0x7F; ++c) text += c;
+    text += "ěščřžýáíéúůďťňĚŠČŘŽÝÁÍÉÚŮĎŤŇ„“–…";
+    for (const TFontSpec& font : {TFontSpec{"Arial", 9}, TFontSpec{"Arial", 13, true}, TFontSpec{"Arial", 21, false, true},
+                                  TFontSpec{"Arial", 40, true, true}}) {
+        TFreeTypeGlyphRenderer lineFirst, widthsOnly;
+        lineFirst.Metrics(font);
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t next = i + 1;
+            while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+            const std::string one = text.substr(i, next - i);
+            EXPECT_EQ(lineFirst.TextWidth(font, one), widthsOnly.TextWidth(font, one)) << font.PixelHeight << " " << one;
+            i = next;
+        }
+    }
+}
+
 }  // namespace
