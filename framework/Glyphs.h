@@ -4,6 +4,7 @@
 #include "framework/Surface.h"
 #include "framework/Types.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -42,3 +43,13 @@ public:
     virtual void DrawLine(TSurfaceView dst, const TRect& clip, int x, int top, const TFontSpec& font,
                           std::string_view text, TColor color) = 0;
 };
+
+// The largest character (em) height whose line fits in a cell of cellHeight pixels, as a font mapper
+// picks a size for a positive (cell) height. lineHeight(em) is the height of a line at that em.
+template <class LineHeightOf>
+int LargestEmInCell(int cellHeight, LineHeightOf lineHeight) {
+    int em = std::max(1, cellHeight * 4 / 5);  // a line is somewhat more than an em
+    while (em < cellHeight && lineHeight(em + 1) <= cellHeight) ++em;
+    while (em > 1 && lineHeight(em) > cellHeight) --em;
+    return em;
+}

@@ -179,13 +179,10 @@ struct TFreeTypeGlyphRenderer::TImpl {
         if (!spec.CellHeight) return spec.PixelHeight;
         const auto key = std::make_tuple(spec.PixelHeight, spec.Bold, spec.Italic);
         if (auto it = CellCache.find(key); it != CellCache.end()) return it->second;
-        const auto fits = [&](int em) {
+        const int em = LargestEmInCell(spec.PixelHeight, [&](int em) {
             const THintedMetrics::TLine& line = LineOf(spec, em);
-            return line.Ascent + line.Descent <= spec.PixelHeight;
-        };
-        int em = std::max(1, spec.PixelHeight * 4 / 5);  // a line is somewhat more than an em
-        while (em < spec.PixelHeight && fits(em + 1)) ++em;
-        while (em > 1 && !fits(em)) --em;
+            return line.Ascent + line.Descent;
+        });
         if (CellCache.size() >= 64) CellCache.clear();
         return CellCache.emplace(key, em).first->second;
     }

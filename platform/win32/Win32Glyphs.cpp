@@ -173,16 +173,13 @@ struct TWin32GlyphRenderer::TImpl {
     int StandInEm(const TResolved& resolved, const TFontSpec& spec) {
         const auto key = std::make_tuple(spec.PixelHeight, spec.Bold, spec.Italic);
         if (auto it = StandInEms.find(key); it != StandInEms.end()) return it->second;
-        const auto fits = [&](int em) {
+        const int em = LargestEmInCell(spec.PixelHeight, [&](int em) {
             TFontSpec plain = spec;
             plain.Underline = plain.StrikeOut = false;
             TFace f = Make(resolved, plain, -em);
             DeleteObject(f.Font);
-            return f.Ascent + f.Descent <= spec.PixelHeight;
-        };
-        int em = std::max(1, spec.PixelHeight * 4 / 5);  // a line is somewhat more than an em
-        while (em < spec.PixelHeight && fits(em + 1)) ++em;
-        while (em > 1 && !fits(em)) --em;
+            return f.Ascent + f.Descent;
+        });
         if (StandInEms.size() >= 64) StandInEms.clear();
         return StandInEms.emplace(key, em).first->second;
     }

@@ -1,0 +1,27 @@
+# Reads the resource list (lines "TYPE NAME FILE", # for comments), from which both the Linux build's
+# embedded table and the Windows resource script are made.
+# smiralum_read_resource_list(<list> <asset dir> <out var>): <out var> becomes a list of "TYPE|NAME|FILE"
+# entries with FILE absolute; a malformed line or a missing file stops the build, naming the line.
+function(smiralum_read_resource_list list asset_dir out)
+  file(STRINGS "${list}" lines)
+  set(entries "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    separate_arguments(parts UNIX_COMMAND "${line}")
+    list(LENGTH parts count)
+    if(NOT count EQUAL 3)
+      message(FATAL_ERROR "${list}: a line must read TYPE NAME FILE: ${line}")
+    endif()
+    list(GET parts 0 type)
+    list(GET parts 1 name)
+    list(GET parts 2 path)
+    if(NOT EXISTS "${asset_dir}/${path}")
+      message(FATAL_ERROR "${list}: ${name} names ${path}, which is not in ${asset_dir}")
+    endif()
+    list(APPEND entries "${type}|${name}|${asset_dir}/${path}")
+  endforeach()
+  set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
