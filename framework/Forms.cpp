@@ -269,6 +269,8 @@ void TCustomForm::PeerPaint(const TRect& region) { PaintRegion(region); }
 
 TControl* TCustomForm::ControlAtPos(TPoint pos) { return ControlAt(*this, pos); }
 
+void TCustomForm::PeerCaptureLost() { CancelMouseMode(); }
+
 void TCustomForm::CancelMouseMode() {
     FButtonsDown = 0;
     // The holder of the capture is told, so that nothing stays drawn pressed or half dragged.

@@ -122,6 +122,7 @@ private:
     void PeerKeyUp(std::uint16_t vk, TShiftState shift) override;
     void PeerChar(char32_t ch, bool alt) override;
     void PeerCloseRequest() override;
+    void PeerCaptureLost() override;
     void PeerPlaced(TPoint framePos, const TRect& frameMargins) override;
     void PeerDestroyed() override;
     TControl* MouseTarget(TPoint pos);

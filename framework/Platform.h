@@ -29,6 +29,9 @@ public:
     virtual void PeerChar(char32_t ch, bool alt) = 0;
     // The user asked to close the window (close box, taskbar, window manager).
     virtual void PeerCloseRequest() = 0;
+    // The window system took the mouse away in the middle of a press (a system dialog, another
+    // window's grab): no release will come, so whatever the press started is dropped.
+    virtual void PeerCaptureLost() = 0;
     // The window system placed the window, or changed its frame, on its own: placement, a drag by the
     // caption or with Alt, another program's move, a frame that arrives after the window was shown.
     // framePos is the outer top-left corner on the screen.

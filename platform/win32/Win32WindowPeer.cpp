@@ -232,6 +232,7 @@ private:
         case WM_CANCELMODE:
             // Someone else takes the mouse (a message box, the system's move loop).
             FInput.ForgetButtons();
+            FSink->PeerCaptureLost();
             break;
         case WM_NCDESTROY:
             // Not from the destructor, which unhooks the window first: another program or the window

@@ -209,6 +209,19 @@ TEST_F(TButtonTest, DoubleClickClicksTwiceAndSetStatusEndsTracking) {
     EXPECT_EQ(Button->Status(), bsOn) << "a release after tracking ended changes nothing";
 }
 
+TEST_F(TButtonTest, MouseTakenAwayMidPressDropsThePressWithoutAClick) {
+    Show();
+    Press(10, 10);
+    In().PeerCaptureLost();
+    EXPECT_EQ(Button->Status(), bsOff);
+    EXPECT_FALSE(Button->Tracking());
+    Release(10, 10);
+    EXPECT_EQ(Form->Clicks, 0) << "the release after the loss belongs to no press";
+    Press(10, 10);
+    Release(10, 10);
+    EXPECT_EQ(Form->Clicks, 1) << "the next press and release click as usual";
+}
+
 TEST_F(TButtonTest, RightPressFocusesWithoutPressing) {
     Button->TabStop = false;
     Show();

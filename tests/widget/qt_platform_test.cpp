@@ -102,6 +102,7 @@ public:
                          std::to_string(m.Right) + "," + std::to_string(m.Bottom));
     }
     void PeerDestroyed() override { Calls.push_back("destroyed"); }
+    void PeerCaptureLost() override { Calls.push_back("capture lost"); }
 
 private:
     static std::string Pos(TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }

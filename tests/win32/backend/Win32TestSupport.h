@@ -87,6 +87,7 @@ public:
                          "," + std::to_string(m.Bottom));
     }
     void PeerDestroyed() override { Calls.push_back("destroyed"); }
+    void PeerCaptureLost() override { Calls.push_back("capture lost"); }
 
 private:
     static std::string Button(TMouseButton b) { return b == TMouseButton::mbLeft ? "L" : b == TMouseButton::mbRight ? "R" : "M"; }

@@ -99,6 +99,15 @@ TEST_F(Win32Window, MouseReachesTheSinkWithButtonShiftCaptureAndDoubleClicks) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(Win32Window, MouseTakenAwayMidPressIsToldAndReleasesTheCapture) {
+    Open();
+    SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 20));
+    SendMessageW(Window, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    const std::vector<std::string> expected = {"down L left 10,20", "capture lost"};
+    EXPECT_EQ(Sink.Calls, expected);
+}
+
 TEST_F(Win32Window, KeysBecomeVirtualKeysAndCharactersWholeCodePoints) {
     Open();
     SendMessageW(Window, WM_KEYDOWN, VK_TAB, 0);
