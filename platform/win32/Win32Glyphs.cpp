@@ -8,6 +8,7 @@
 #include "platform/win32/Win32Glyphs.h"
 
 #include "platform/win32/Win32EmbeddedFonts.h"
+#include "platform/win32/Win32Surfaces.h"
 
 #include <algorithm>
 #include <climits>
@@ -202,13 +203,7 @@ struct TWin32GlyphRenderer::TImpl {
     void PrepareScratch(int width, int height) {
         if (width > ScratchWidth || height > ScratchHeight) {
             const int w = std::max(width, ScratchWidth), h = std::max(height, ScratchHeight);
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = w;
-            info.bmiHeader.biHeight = -h;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
+            const BITMAPINFO info = TopDownHeader(w, h);
             void* bits = nullptr;
             HBITMAP next = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
             if (!next) throw std::runtime_error("No memory for drawing text: " + win32::LastErrorText());

@@ -5,9 +5,6 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
-
-// A 32-bit top-down DIB header: our 0xFFRRGGBB words are exactly its blue, green, red, unused bytes.
 BITMAPINFO TopDownHeader(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -18,8 +15,6 @@ BITMAPINFO TopDownHeader(int width, int height) {
     info.bmiHeader.biCompression = BI_RGB;
     return info;
 }
-
-}  // namespace
 
 void PresentSurface(HDC dc, const TSurface& surface, const TRect& region) {
     const TRect r = region.Intersect({0, 0, surface.Width(), surface.Height()});

@@ -4,6 +4,10 @@
 #include "framework/Surface.h"
 #include "platform/win32/Win32Api.h"
 
+// A 32-bit top-down DIB header of that size: our 0xFFRRGGBB words are exactly its blue, green, red,
+// unused bytes.
+BITMAPINFO TopDownHeader(int width, int height);
+
 // Copies region (surface coordinates, clipped to the surface) to the same place on dc.
 void PresentSurface(HDC dc, const TSurface& surface, const TRect& region);
 
