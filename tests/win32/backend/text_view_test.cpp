@@ -142,7 +142,7 @@ TEST_F(Win32TextView, DialogKeysGoBackToTheFormAndAreNotTyped) {
 TEST_F(Win32TextView, AltKeysGoToTheWindow) {
     SendMessageW(Edit(), WM_SYSKEYDOWN, 'K', 1 << 29);
     SendMessageW(Edit(), WM_SYSCHAR, L'k', 1 << 29);
-    const std::vector<std::string> expected = {"keydown 75", "char U+006B alt"};
+    const std::vector<std::string> expected = {"keydown 75 none", "char U+006B alt"};
     EXPECT_EQ(Sink.Calls, expected);
 }
 

@@ -120,7 +120,8 @@ TEST_F(Win32Window, KeysBecomeVirtualKeysAndCharactersWholeCodePoints) {
     SendMessageW(Window, WM_CHAR, 0xDE00, 0);
     SendMessageW(Window, WM_SYSKEYDOWN, 'K', 1 << 29);
     SendMessageW(Window, WM_SYSCHAR, L'k', 1 << 29);
-    const std::vector<std::string> expected = {"keydown 9", "keyup 9", "char U+017E", "char U+1F600", "keydown 75", "char U+006B alt"};
+    // Modifier keys are read from the keyboard's state, which messages sent by hand leave alone.
+    const std::vector<std::string> expected = {"keydown 9 none", "keyup 9 none", "char U+017E", "char U+1F600", "keydown 75 none", "char U+006B alt"};
     EXPECT_EQ(Sink.Calls, expected);
 }
 
