@@ -56,7 +56,9 @@ start_display() {
   command -v xdotool >/dev/null || fail "xdotool is missing (Debian package xdotool)"
   local numberFile
   numberFile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "1024x768x${1:-24}" -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  # -noreset: by default the server starts over whenever its last client leaves (the xdotool check below
+  # is one), and a program connecting in that moment is turned away.
+  Xvfb -displayfd 3 -screen 0 "1024x768x${1:-24}" -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
   XVFB_PID=$!
   # Only the test's own shell cleans up, never a subshell that inherited the trap.
   trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; } || true' EXIT
