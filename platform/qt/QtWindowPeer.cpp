@@ -7,6 +7,7 @@
 #include "platform/qt/QtTextView.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
@@ -222,11 +223,39 @@ protected:
         if (!FBacking || FBacking->IsEmpty()) return;
         // The framework may have resized the backing since the last paint: take its size now.
         const QImage image = WrapReadOnly(*FBacking);
-        const QRect r = e->rect() & image.rect();
-        if (r.isEmpty()) return;
+        const QRegion region = e->region() & image.rect();
+        if (region.isEmpty() || CopyIntoBackingStore(image, region)) return;
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(r.topLeft(), image, r);
+        for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
+    }
+
+    // Copies region of image row by row into the pixels Qt is about to put on screen, where those are
+    // a plain image of 32-bit pixels at one device pixel per ours. Through QPainter every animation
+    // frame went through the clipping machinery, and a tall rectangle was split across Qt's thread
+    // pool: together about a tenth of the program's CPU while it animates. False where this paint goes
+    // anywhere else (a grab into a pixmap, a scaled screen, another depth); QPainter then does the work.
+    bool CopyIntoBackingStore(const QImage& image, const QRegion& region) {
+        QBackingStore* store = backingStore();
+        QPoint offset;
+        QPaintDevice* device = redirected(&offset);
+        if (!store || !device || device != store->paintDevice() || !offset.isNull() || sharedPainter()) return false;
+        if (device->devType() != QInternal::Image) return false;
+        auto& target = *static_cast<QImage*>(device);
+        // Our pixels are opaque 0xFFRRGGBB words, which all three formats read alike.
+        const QImage::Format format = target.format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        // bits() on a shared image would detach it and the copy would never reach the screen.
+        if (target.devicePixelRatio() != 1.0 || !target.isDetached()) return false;
+        if (!target.rect().contains(region.boundingRect())) return false;
+        for (const QRect& r : region) {
+            const auto rowBytes = static_cast<std::size_t>(r.width()) * 4;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(target.scanLine(y) + r.left() * 4, image.constScanLine(y) + r.left() * 4, rowBytes);
+        }
+        return true;
     }
 
     void resizeEvent(QResizeEvent* e) override {
