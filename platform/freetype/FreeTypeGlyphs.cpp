@@ -90,22 +90,28 @@ void Blend(TSurfaceView dst, const TRect& clip, long long left, long long top, c
     const long long x0 = std::max<long long>(left, clip.Left), x1 = std::min<long long>(left + bitmap.Width, clip.Right);
     const long long y0 = std::max<long long>(top, clip.Top), y1 = std::min<long long>(top + bitmap.Height, clip.Bottom);
     if (x0 >= x1 || y0 >= y1) return;
-    const unsigned inkR = GetRValue(ink), inkG = GetGValue(ink), inkB = GetBValue(ink);
     const TPixel solid = PixelOf(ink);
+    // The two outer channels are mixed together in one word, the middle one on its own: each 16-bit
+    // lane holds from * (255 - a) + to * a + 128, at most 65,153, so no lane carries into the next.
+    const std::uint32_t inkOuter = solid & 0x00FF00FFu, inkMiddle = solid & 0x0000FF00u;
     for (long long y = y0; y < y1; ++y) {
         const std::uint8_t* cover = bitmap.Coverage.data() + (y - top) * bitmap.Width + (x0 - left);
         TPixel* out = dst.Row(static_cast<int>(y)) + x0;
         for (long long n = x1 - x0; n > 0; --n, ++cover, ++out) {
             // Most pixels of a glyph's box are empty or solid, and those need no arithmetic.
-            const unsigned a = *cover;
+            const std::uint32_t a = *cover;
             if (a == 0) continue;
             if (a == 255) {
                 *out = solid;
                 continue;
             }
-            const TColor was = ColorOf(*out);
-            const auto mix = [a](unsigned from, unsigned to) { return (from * (255 - a) + to * a + 127) / 255; };
-            *out = PixelOf(RGB(mix(GetRValue(was), inkR), mix(GetGValue(was), inkG), mix(GetBValue(was), inkB)));
+            const std::uint32_t was = *out;
+            // (v + 128 + ((v + 128) >> 8)) >> 8 is (v + 127) / 255 for every v up to 255 * 255.
+            std::uint32_t outer = (was & 0x00FF00FFu) * (255 - a) + inkOuter * a + 0x00800080u;
+            outer = ((outer + ((outer >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            std::uint32_t middle = (was & 0x0000FF00u) * (255 - a) + inkMiddle * a + 0x00008000u;
+            middle = ((middle + ((middle >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+            *out = 0xFF000000u | outer | middle;
         }
     }
 }
