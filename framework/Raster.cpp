@@ -47,22 +47,53 @@ bool SharesPixels(const TSurfaceView& dst, const TConstSurfaceView& src) {
     return before(dstBegin, srcEnd) && before(srcBegin, dstEnd);
 }
 
+// Rows are compared a block of pixels at a time first: a fixed-size memcmp becomes a few vector compares.
+constexpr Int64 kCompareBlock = 8;
+
+// The first index at which the two rows of n pixels differ, or n when they are equal.
+Int64 FirstDifference(const TPixel* a, const TPixel* b, Int64 n) {
+    Int64 i = 0;
+    while (i + kCompareBlock <= n && std::memcmp(a + i, b + i, kCompareBlock * sizeof(TPixel)) == 0) i += kCompareBlock;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+// One past the last index at which the rows differ, given that they differ at first.
+Int64 EndOfDifference(const TPixel* a, const TPixel* b, Int64 first, Int64 n) {
+    Int64 end = n;
+    while (end - kCompareBlock > first &&
+           std::memcmp(a + end - kCompareBlock, b + end - kCompareBlock, kCompareBlock * sizeof(TPixel)) == 0)
+        end -= kCompareBlock;
+    while (a[end - 1] == b[end - 1]) --end;
+    return end;
+}
+
 }  // namespace
 
-void BitBlt(TSurfaceView dst, const TRect& clip, int x, int y, int w, int h, TConstSurfaceView src, int sx, int sy) {
-    if (w <= 0 || h <= 0 || src.IsEmpty()) return;
+TRect BitBlt(TSurfaceView dst, const TRect& clip, int x, int y, int w, int h, TConstSurfaceView src, int sx, int sy) {
+    if (w <= 0 || h <= 0 || src.IsEmpty()) return {};
     // Offset that takes a source position to its destination position.
     const Int64 dx = Int64{x} - sx;
     const Int64 dy = Int64{y} - sy;
     const TArea area = Writable(dst, clip)
                            .Intersect({x, y, Int64{x} + w, Int64{y} + h})
                            .Intersect({dx, dy, src.Width + dx, src.Height + dy});
-    if (area.IsEmpty()) return;
+    if (area.IsEmpty()) return {};
 
-    const std::size_t rowBytes = static_cast<std::size_t>(area.Right - area.Left) * sizeof(TPixel);
+    // Each row is compared before it is written, so only pixels that differ are copied and the changed
+    // part is known. Pixels left alone already equal their source, even when a bitmap is copied onto
+    // itself: the row was compared before any of it was overwritten.
+    TArea changed{area.Right, area.Bottom, area.Left, area.Top};
+    const Int64 width = area.Right - area.Left;
     const auto copyRow = [&](Int64 row) {
-        std::memmove(dst.Row(static_cast<int>(row)) + area.Left, src.Row(static_cast<int>(row - dy)) + (area.Left - dx),
-                     rowBytes);
+        TPixel* to = dst.Row(static_cast<int>(row)) + area.Left;
+        const TPixel* from = src.Row(static_cast<int>(row - dy)) + (area.Left - dx);
+        const Int64 first = FirstDifference(to, from, width);
+        if (first == width) return;
+        const Int64 end = EndOfDifference(to, from, first, width);
+        std::memmove(to + first, from + first, static_cast<std::size_t>(end - first) * sizeof(TPixel));
+        changed = {std::min(changed.Left, area.Left + first), std::min(changed.Top, row),
+                   std::max(changed.Right, area.Left + end), std::max(changed.Bottom, row + 1)};
     };
     // Scrolling a bitmap onto itself: when the target lies after the source in memory, go bottom-up so
     // no source row is overwritten before it is read (memmove already takes care of one row).
@@ -73,6 +104,9 @@ void BitBlt(TSurfaceView dst, const TRect& clip, int x, int y, int w, int h, TCo
     } else {
         for (Int64 row = area.Top; row < area.Bottom; ++row) copyRow(row);
     }
+    if (changed.IsEmpty()) return {};
+    return {static_cast<int>(changed.Left), static_cast<int>(changed.Top), static_cast<int>(changed.Right),
+            static_cast<int>(changed.Bottom)};
 }
 
 void StretchBlt(TSurfaceView dst, const TRect& clip, const TRect& dstRect, TConstSurfaceView src, const TRect& srcRect) {

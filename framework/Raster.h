@@ -10,8 +10,9 @@
 namespace raster {
 
 // Copies a w × h block from src at (sx, sy) to dst at (x, y). Source pixels outside src are not copied
-// (the destination keeps its pixels there).
-void BitBlt(TSurfaceView dst, const TRect& clip, int x, int y, int w, int h, TConstSurfaceView src, int sx, int sy);
+// (the destination keeps its pixels there). Returns the smallest rectangle holding every pixel that
+// changed; empty when the destination already showed the source.
+TRect BitBlt(TSurfaceView dst, const TRect& clip, int x, int y, int w, int h, TConstSurfaceView src, int sx, int sy);
 
 // Nearest-neighbour stretch of the source rectangle onto the destination rectangle: destination pixel
 // (x, y) takes source pixel (sx + (x - dx) * sw / dw, sy + (y - dy) * sh / dh). Empty or negative sizes

@@ -11,9 +11,12 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
     TDrawTarget s = source->Target();
     const int dx = x + d.Origin.X;
     const int dy = y + d.Origin.Y;
+    // Only what really changed goes on screen: consecutive smile frames differ around the mouth, and
+    // a growing quote only where its text is.
+    TRect changed;
     for (const TRect& clip : d.Clip.Rects())
-        raster::BitBlt(d.View, clip, dx, dy, width, height, s.View, sx + s.Origin.X, sy + s.Origin.Y);
-    dest->Changed(Bounds(dx, dy, width, height).Intersect(d.Clip.Bounds()));
+        changed = changed.Union(raster::BitBlt(d.View, clip, dx, dy, width, height, s.View, sx + s.Origin.X, sy + s.Origin.Y));
+    if (!changed.IsEmpty()) dest->Changed(changed);
     return true;
 }
 

@@ -80,7 +80,11 @@ public:
     void SetModal(bool modal) override { Modal = modal; }
     void Activate() override { ++Activations; }
     void Invalidate(const TRect& region) override { Pending = Pending.Union(region); }
-    void Present(const TRect& region) override { Presented = Presented.Union(region); ++PresentCount; }
+    void Present(const TRect& region) override {
+        Presented = Presented.Union(region);
+        LastPresent = region;
+        ++PresentCount;
+    }
     bool CanPlaceItself() const override { return PlacesItself; }
     void StartSystemMove() override { ++SystemMoves; }
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override;
@@ -108,7 +112,8 @@ public:
     int SystemMoves = 0;
     bool PlacesItself = true;  // false plays a Wayland session
     TRect Pending;
-    TRect Presented;
+    TRect Presented;     // everything put on screen, as one rectangle
+    TRect LastPresent;
     int PresentCount = 0;
     // The child holding the keyboard focus, or nullptr when the window itself has it.
     TNullTextView* FocusedChild = nullptr;

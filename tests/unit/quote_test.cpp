@@ -104,6 +104,8 @@ struct TQuoteTest : testing::Test {
 };
 
 TEST_F(TQuoteTest, EachTickGrowsByOnePointTwoAndDrawsTheNearestWholeSize) {
+    // Bars as long as the pixel height: every new whole size changes the panel's picture.
+    Glyphs.Width = [](int px) { return px; };
     Start();
     ASSERT_EQ(Form->QuoteText(), Quotes[0]);
     ASSERT_EQ(Form->FontSize(), 3.0f);
@@ -127,6 +129,25 @@ TEST_F(TQuoteTest, EachTickGrowsByOnePointTwoAndDrawsTheNearestWholeSize) {
         EXPECT_EQ(pixelHeight, -Form->QuoteBitmap().Canvas().Font().Height());
         EXPECT_EQ(Glyphs.Drawn.size(), 2 * Lines(Quotes[0]).size());
     }
+}
+
+TEST_F(TQuoteTest, AStepPutsOnScreenOnlyWhatChanged) {
+    Glyphs.Width = [](int px) { return px; };
+    Start();
+    auto* peer = static_cast<TNullWindowPeer*>(Form->Peer());
+    // Within a tick the smile's frame goes on screen first and the panel last.
+    // The first two tries, 3.6 and 4.32, are both drawn at 4 points: the second changes no pixel.
+    Form->Timer1Timer(nullptr);
+    Form->Timer1Timer(nullptr);
+    ASSERT_EQ(PanelPoints(), 4);
+    EXPECT_TRUE(peer->LastPresent.Intersect(PanelOnWindow).IsEmpty()) << "an unchanged panel went on screen again";
+    // The third, at 5 points, makes each bar a pixel or two longer: those columns go, not the panel.
+    Form->Timer1Timer(nullptr);
+    ASSERT_EQ(PanelPoints(), 5);
+    const TRect shown = peer->LastPresent;
+    EXPECT_FALSE(shown.IsEmpty());
+    EXPECT_EQ(shown.Intersect(PanelOnWindow), shown) << "outside the panel";
+    EXPECT_LT(shown.Width(), 10) << "more than the bars' new ends";
 }
 
 TEST_F(TQuoteTest, BeforeTheFirstAphorismThePanelIsPlainSilverAtSizeFour) {
