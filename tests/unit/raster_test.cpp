@@ -107,6 +107,37 @@ TEST(BitBlt, OverlappingCopyWithinOneSurface) {
     }
 }
 
+// The copy reports the smallest rectangle around the pixels it changed, on rows wide enough to be
+// compared a block at a time, and leaves the target equal to the source whatever it reports.
+TEST(BitBlt, ReportsTheRectangleThatChanged) {
+    const struct {
+        const char* Name;
+        std::vector<TPoint> Differences;  // target pixels that differ from the source before the copy
+        TRect Expected;
+    } cases[] = {
+        {"nothing differs", {}, {}},
+        {"one pixel mid-row", {{20, 3}}, {20, 3, 21, 4}},
+        {"first and last pixel of a row", {{0, 2}, {39, 2}}, {0, 2, 40, 3}},
+        {"two corners of a block", {{9, 1}, {30, 4}}, {9, 1, 31, 5}},
+        {"a pixel beside a block edge", {{7, 0}, {8, 0}}, {7, 0, 9, 1}},
+    };
+    TSurface src(40, 6, 0);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 40; ++x) src.At(x, y) = PixelOf(RGB(x, y, 7));
+    for (const auto& c : cases) {
+        TSurface dst(40, 6, 0);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 40; ++x) dst.At(x, y) = src.At(x, y);
+        for (TPoint p : c.Differences) dst.At(p.X, p.Y) = PixelOf(clWhite);
+        EXPECT_EQ(raster::BitBlt(dst.View(), kAll, 0, 0, 40, 6, src.View(), 0, 0), c.Expected) << c.Name;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 40; ++x) ASSERT_EQ(dst.At(x, y), src.At(x, y)) << c.Name << " at " << x << "," << y;
+    }
+    // Placed and clipped, the rectangle is in target coordinates and inside the clip.
+    TSurface dst(60, 10, clWhite);
+    EXPECT_EQ(raster::BitBlt(dst.View(), {15, 0, 60, 10}, 10, 2, 40, 6, src.View(), 0, 0), (TRect{15, 2, 50, 8}));
+}
+
 // A view into the middle of a larger bitmap: nothing outside the view may change, however wild the
 // arguments; inside, every pixel follows the definition of the operation.
 struct TFramedView {
