@@ -144,6 +144,10 @@ struct TFreeTypeGlyphRenderer::TImpl {
         std::optional<THintedMetrics::TLine> Line;
         std::optional<THintedMetrics::TRules> Rules;  // underline and strike-out, once asked for
         std::unordered_map<char32_t, TGlyph> Glyphs;
+        // Straight to the glyphs of Czech and other Latin text, without hashing: every measure and every
+        // drawing looks up each of its letters. The map's entries stay where they are until it is cleared.
+        static constexpr char32_t DirectCount = 0x180;  // up to the end of Latin Extended-A
+        std::array<TGlyph*, DirectCount> Direct{};
     };
 
     std::array<TFile, FaceCount> Files;  // regular, bold, italic, bold italic
@@ -206,13 +210,23 @@ struct TFreeTypeGlyphRenderer::TImpl {
     }
 
     TGlyph& Glyph(TFace& face, const TFontSpec& spec, char32_t c) {
-        auto it = face.Glyphs.find(c);
-        if (it != face.Glyphs.end()) return it->second;
-        // Text of the program's code page needs a few hundred; any text at all must not grow this for ever.
-        if (face.Glyphs.size() >= 4096) face.Glyphs.clear();
-        TGlyph glyph;
-        glyph.Measure = FileFor(spec).Metrics->Glyph(face.Em, c);
-        return face.Glyphs.emplace(c, std::move(glyph)).first->second;
+        const bool direct = c < TFace::DirectCount;
+        if (direct && face.Direct[c]) return *face.Direct[c];
+        TGlyph* glyph;
+        if (auto it = face.Glyphs.find(c); it != face.Glyphs.end()) {
+            glyph = &it->second;
+        } else {
+            // Text of the program's code page needs a few hundred; any text at all must not grow this for ever.
+            if (face.Glyphs.size() >= 4096) {
+                face.Glyphs.clear();
+                face.Direct.fill(nullptr);
+            }
+            TGlyph made;
+            made.Measure = FileFor(spec).Metrics->Glyph(face.Em, c);
+            glyph = &face.Glyphs.emplace(c, std::move(made)).first->second;
+        }
+        if (direct) face.Direct[c] = glyph;
+        return *glyph;
     }
 
     const THintedMetrics::TBitmap& Bitmap(TFace& face, const TFontSpec& spec, TGlyph& glyph) {
