@@ -5,5 +5,6 @@ class TTimerService;
 
 // Does nothing when the variable is not set. Each line: the interval in ms, the moment the tick was
 // due on the program's clock in ms, and the moment it ran in microseconds of the monotonic clock.
-// Lines go out one by one, so a program ended by a signal has written all of its ticks.
+// Lines go out at least once a second (a program ended by a signal may leave out its last second) and
+// all of them when the program ends normally.
 void StartTickLogFromEnvironment(TTimerService& timers);
