@@ -17,18 +17,17 @@ void StartTickLogFromEnvironment(TTimerService& timers) {
         if (f) std::fclose(f);
     });
     if (!file) throw std::runtime_error(std::string("cannot write the tick log ") + path);
-    // Fully buffered and written out once a second: a write for every tick would cost the program
-    // more than a tenth of its CPU while it animates, and that is the figure the log is read beside.
+    // Fully buffered and written out once a second: a write for every tick added about a twentieth to
+    // the program's CPU while it animates, and that is the figure the log is read beside.
     std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
-    auto lastFlushUs = std::make_shared<long long>(0);
-    timers.SetTickObserver([file, lastFlushUs](std::uint32_t intervalMs, std::int64_t dueMs, std::int64_t) {
+    timers.SetTickObserver([file, lastFlushUs = 0LL](std::uint32_t intervalMs, std::int64_t dueMs, std::int64_t) mutable {
         const long long us = std::chrono::duration_cast<std::chrono::microseconds>(
                                  std::chrono::steady_clock::now().time_since_epoch())
                                  .count();
         std::fprintf(file.get(), "%u %lld %lld\n", intervalMs, static_cast<long long>(dueMs), us);
-        if (us - *lastFlushUs >= 1000000) {
+        if (us - lastFlushUs >= 1000000) {
             std::fflush(file.get());
-            *lastFlushUs = us;
+            lastFlushUs = us;
         }
     });
 }
