@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QtGlobal>
 #include <QWidget>
 
 #include <algorithm>
@@ -66,6 +67,25 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     }
     GHeldMessages.push_back(qFormatLogMessage(type, context, text));
 }
+
+// The event loop Qt builds inside QApplication: its own poll loop rather than GLib's main context,
+// which costs more on every wake-up (about a twentieth of the program's CPU while it animates) and
+// brings nothing here, as no GLib-based library runs in this thread. Whoever sets QT_NO_GLIB
+// themselves (even empty, which keeps GLib) decides; otherwise it is set only for the construction.
+class TOwnEventLoopChoice {
+public:
+    TOwnEventLoopChoice() : FSetHere(!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
+        if (FSetHere) qputenv("QT_NO_GLIB", "1");
+    }
+    ~TOwnEventLoopChoice() {
+        if (FSetHere) qunsetenv("QT_NO_GLIB");
+    }
+    TOwnEventLoopChoice(const TOwnEventLoopChoice&) = delete;
+    TOwnEventLoopChoice& operator=(const TOwnEventLoopChoice&) = delete;
+
+private:
+    bool FSetHere;
+};
 
 // Receives the no-op events that wake a waiting loop.
 class TWakeTarget final : public QObject {
@@ -130,7 +150,10 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
     GHeldMessages.clear();
     GPreviousHandler = qInstallMessageHandler(StartUpMessageHandler);
     // Only argv[0]: the program's arguments are not Qt's (no -platform, -style, -geometry, ...).
-    f.App = std::make_unique<QApplication>(f.Argc, f.Argv);
+    {
+        const TOwnEventLoopChoice ownLoop;
+        f.App = std::make_unique<QApplication>(f.Argc, f.Argv);
+    }
     qInstallMessageHandler(GPreviousHandler);
     for (const QString& held : GHeldMessages) std::fprintf(stderr, "%s\n", held.toLocal8Bit().constData());
     GHeldMessages.clear();

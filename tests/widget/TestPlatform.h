@@ -10,6 +10,9 @@ TQtPlatform& TestPlatform();
 // A Liberation Sans renderer made by that platform, for tests of glyphs alone.
 IGlyphRenderer& TestGlyphs();
 
+// Whether QT_NO_GLIB was in the environment before the platform was made (the run chose its event loop).
+bool EventLoopChosenByTheRun();
+
 // Runs the platform's own loop until done() holds; a safety limit turns a hung loop into a failure
 // instead of a hung suite. Returns whether done() held.
 bool RunUntil(const std::function<bool()>& done, int limitMs = 5000);

@@ -11,7 +11,10 @@
 namespace {
 TQtPlatform* GPlatform = nullptr;
 std::shared_ptr<IGlyphRenderer> GGlyphs;
+bool GEventLoopChosen = false;
 }
+
+bool EventLoopChosenByTheRun() { return GEventLoopChosen; }
 
 IGlyphRenderer& TestGlyphs() {
     if (!GGlyphs) throw std::logic_error("The test glyphs exist only while the tests run");
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     // Before anything touches Qt; a display chosen on purpose (e.g. xvfb) is kept.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    GEventLoopChosen = std::getenv("QT_NO_GLIB") != nullptr;
     TQtPlatform platform({argv[0], ""});
     GPlatform = &platform;
     GGlyphs = platform.CreateGlyphRenderer();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QExposeEvent>
 #include <QFont>
@@ -247,6 +248,15 @@ TEST(QtApplication, SecondPlatformIsRefused) {
     EXPECT_THROW(TQtPlatform second({"again", ""}), std::runtime_error);
     // The first one is untouched.
     EXPECT_GT(TestGlyphs().TextWidth({"Arial", 13}, "x"), 0);
+}
+
+// GLib's main context costs more per wake-up than Qt's own loop; the choice must not leak into the
+// environment that programs started from this one would inherit.
+TEST(QtApplication, RunsQtsOwnEventLoopAndLeavesTheEnvironmentAsItWas) {
+    if (EventLoopChosenByTheRun()) GTEST_SKIP() << "QT_NO_GLIB was chosen for this run";
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QT_NO_GLIB"));
+    const QString dispatcher = QString::fromLatin1(QAbstractEventDispatcher::instance()->metaObject()->className());
+    EXPECT_FALSE(dispatcher.contains(QLatin1String("Glib"), Qt::CaseInsensitive)) << dispatcher.toStdString();
 }
 
 // Offscreen there is nobody to close a message box: the error goes to standard error and the call returns.
