@@ -3,6 +3,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include "platform/qt/QtWakeTimer.h"
+#include "platform/qt/QtWindowPeer.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -170,6 +171,7 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
         // Taken out first: the handler may schedule the next wakeup.
         std::function<void()> due = std::move(impl->OnDue);
         impl->OnDue = nullptr;
+        const TQtFrameBatch frames;  // what the ticks draw goes on screen when they are done
         if (due) due();
     });
     f.WakeType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -199,16 +201,19 @@ std::int64_t TQtPlatform::NowMs() const { return FImpl->Wake->NowMs(); }
 
 void TQtPlatform::ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) {
     TImpl& f = *FImpl;
-    f.Wake->Cancel();
     f.OnDue = nullptr;
-    if (dueMs < 0) return;
-    f.OnDue = std::move(onDue);
+    if (dueMs < 0) {
+        f.Wake->Cancel();
+        return;
+    }
+    f.OnDue = std::move(onDue);  // a new deadline replaces the old one
     f.Wake->Schedule(dueMs);
 }
 
 void TQtPlatform::RunLoop(const std::function<bool()>& keepRunning) {
     // processEvents returns after each round of dispatching, so the condition is asked again as soon
     // as a handler may have changed it; nested calls just dispatch deeper on the same stack.
+    const TQtFrameBatchPause framesGoOnScreen;  // a tick may run a nested loop
     while (keepRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

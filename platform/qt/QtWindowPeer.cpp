@@ -35,6 +35,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,13 @@ public:
     void ExpectMove(const QPoint& framePos) {
         FRequestedFramePos = framePos;
         FClientOrigin = framePos + (geometry().topLeft() - frameGeometry().topLeft());
+    }
+
+    // A frame presented while a frame batch is open: painted when the last batch closes.
+    void Gather(const QRect& r);
+    void PaintGathered() {
+        const QRegion region = std::exchange(FGathered, QRegion());
+        if (!region.isEmpty()) repaint(region);
     }
 
     void Invalidate(const QRect& r) {
@@ -361,6 +370,7 @@ private:
     IWindowSink* FSink;          // null once the peer is gone
     const TSurface* FBacking;    // owned by the framework; null once the peer is gone
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
+    QRegion FGathered;           // presented in an open frame batch, not yet on screen
     bool FInputEnabled = true;
     int FDepth = 0;              // nesting of this widget's event() calls
     const bool FPlacesItself = WindowsPlaceThemselves();
@@ -368,6 +378,22 @@ private:
     QPoint FClientOrigin;        // screen position of the client area's top-left corner
 };
 
+// ---- Frame batches ---------------------------------------------------------------------------
+
+int GOpenFrameBatches = 0;                     // presents are gathered while one is open
+std::vector<QPointer<TPeerWidget>> GGathered;  // widgets with gathered frames, each once
+
+void TPeerWidget::Gather(const QRect& r) {
+    if (FGathered.isEmpty()) GGathered.push_back(this);
+    FGathered += r;
+}
+
+void PaintGatheredFrames() {
+    std::vector<QPointer<TPeerWidget>> widgets;
+    widgets.swap(GGathered);
+    for (const QPointer<TPeerWidget>& widget : widgets)
+        if (widget) widget->PaintGathered();
+}
 
 // ---- The peer --------------------------------------------------------------------------------
 
@@ -461,7 +487,9 @@ public:
     }
 
     void Present(const TRect& region) override {
-        if (FWidget && !region.IsEmpty()) FWidget->update(ToQRect(region));
+        if (!FWidget || region.IsEmpty()) return;
+        if (GOpenFrameBatches > 0) FWidget->Gather(ToQRect(region));
+        else FWidget->update(ToQRect(region));
     }
 
     bool CanPlaceItself() const override { return WindowsPlaceThemselves(); }
@@ -494,3 +522,16 @@ QWidget* QtPeerWidget(IWindowPeer& peer) {
     auto* qt = dynamic_cast<TQtWindowPeer*>(&peer);
     return qt ? qt->Widget() : nullptr;
 }
+
+TQtFrameBatch::TQtFrameBatch() { ++GOpenFrameBatches; }
+
+TQtFrameBatch::~TQtFrameBatch() {
+    // Closed before painting: whatever the framework presents while it paints goes the usual way.
+    if (--GOpenFrameBatches == 0) PaintGatheredFrames();
+}
+
+TQtFrameBatchPause::TQtFrameBatchPause() : FPaused(std::exchange(GOpenFrameBatches, 0)) {
+    if (FPaused > 0) PaintGatheredFrames();
+}
+
+TQtFrameBatchPause::~TQtFrameBatchPause() { GOpenFrameBatches = FPaused; }

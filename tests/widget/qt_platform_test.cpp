@@ -1,4 +1,5 @@
 // Tests of the Qt backend on the offscreen platform: glyphs, window peers and their input, wakeups and nesting loops.
+#include "platform/qt/QtWindowPeer.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/widget/TestPlatform.h"
 
@@ -364,6 +365,34 @@ TEST_F(QtWindow, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
     EXPECT_EQ(shown.pixel(29, 24), green);
     EXPECT_EQ(shown.pixel(5, 5), blue);
     EXPECT_EQ(shown.pixel(35, 5), white);
+}
+
+// A timer's tick presents its frames inside a batch: they reach the screen together when it closes,
+// without another turn of the loop, and a nested loop inside the tick does not hold them back.
+TEST_F(QtWindow, FramesOfABatchReachTheScreenWhenItCloses) {
+    Open();
+    const QRgb white = PixelOf(clWhite), green = PixelOf(RGB(0, 160, 0));
+    Fill(Backing, Backing.View().Rect(), RGB(0, 160, 0));
+    {
+        const TQtFrameBatch outer;
+        {
+            const TQtFrameBatch inner;
+            Peer->Present({0, 0, 10, 10});
+        }
+        Peer->Present({20, 0, 30, 10});
+        EXPECT_EQ(Screen().pixel(5, 5), white) << "shown before the last batch closed";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(Screen().pixel(25, 5), white) << "went through a posted update";
+
+        RunPast(20);  // a nested loop: the gathered frames go on screen first, later ones as usual
+        EXPECT_EQ(Screen().pixel(5, 5), green);
+        EXPECT_EQ(Screen().pixel(25, 5), green);
+        Peer->Present({0, 20, 10, 30});
+        EXPECT_EQ(Screen().pixel(5, 25), white) << "the batch was not open again after the nested loop";
+    }
+    EXPECT_EQ(Screen().pixel(5, 25), green);
+    EXPECT_EQ(Screen().pixel(35, 25), white);
+    EXPECT_EQ(Sink.Calls, std::vector<std::string>{});
 }
 
 // Uncovered, restored or mapped anew, the window is painted by the framework, not from a saved copy:
