@@ -208,7 +208,7 @@ TCustomForm* TControl::Form() const { return GetParentForm(this); }
 void TControl::Invalidate() {
     if (!FVisible) return;
     if (TCustomForm* form = Form()) {
-        if (form == this) form->InvalidateRect(form->Backing().View().Rect());
+        if (form == this) form->InvalidateRect({0, 0, form->ClientWidth(), form->ClientHeight()});
         else form->InvalidateRect(ClientToForm(ClientRect()));
     }
 }

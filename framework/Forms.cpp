@@ -34,10 +34,18 @@ void TCustomForm::AfterConstruction() {
 void TCustomForm::SetClientSize(int width, int height) {
     FClientWidth = width;
     FClientHeight = height;
-    FBacking.Resize(width, height, Color());
+    if (FBackingMade) FBacking.Resize(width, height, Color());
     const TRect m = FPeer ? FPeer->FrameMargins() : TRect{};
     SetBoundsQuietly(Left(), Top(), width + m.Left + m.Right, height + m.Top + m.Bottom);
     if (FPeer) FPeer->SetClientSize(width, height);
+}
+
+TSurface& TCustomForm::Backing() {
+    if (!FBackingMade) {
+        FBacking.Resize(FClientWidth, FClientHeight, Color());
+        FBackingMade = true;
+    }
+    return FBacking;
 }
 
 void TCustomForm::SetBounds(int left, int top, int width, int height) {
@@ -84,7 +92,7 @@ void TCustomForm::HandleNeeded() {
     // A window without a caption shows the application's title on its taskbar entry.
     spec.Title = FBorderStyle == bsNone && Application ? Application->Title() : Caption();
     spec.Glyphs = &Application->Glyphs();
-    FPeer = Application->Platform().CreateWindow(*this, spec, FBacking);
+    FPeer = Application->Platform().CreateWindow(*this, spec, Backing());
     if (const TSurface* icon = FIcon ? FIcon.get() : Application->Icon()) FPeer->SetIcon(*icon);
     FPeer->SetInputEnabled(FInputEnabled);
     CreateNativeWindows(*FPeer);
@@ -254,7 +262,7 @@ void TCustomForm::PaintRegion(const TRect& r) {
         if (c->Visible() && c->ControlStyle().Contains(csOpaque)) own.Subtract(c->BoundsRect());
     // A repaint that only concerns windowed controls (a button) is theirs alone, as with child windows.
     if (!own.IsEmpty()) {
-        for (const TRect& rect : own.Rects()) raster::FillRect(FBacking.View(), rect, rect, Color());
+        for (const TRect& rect : own.Rects()) raster::FillRect(Backing().View(), rect, rect, Color());
         FCanvas.BeginPaint(own);
         Guarded([this] { Paint(); });
         FCanvas.EndPaint();

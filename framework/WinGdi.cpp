@@ -40,16 +40,13 @@ int SetStretchBltMode(HDC dc, int mode) {
 
 int DrawTextA(HDC dc, std::string_view text, int count, TRect& rect, unsigned format) {
     if (count >= 0) text = text.substr(0, utf8::PrefixBytes(text, static_cast<std::size_t>(count)));
+    TTextTarget target{{}, {}, &dc->Glyphs(), dc->Font().Spec(), dc->Font().Color()};
+    // Measuring needs no pixels: a label on a dialog not yet opened does not make its window's.
+    if (format & DT_CALCRECT) return DrawFormattedText(target, text, rect, format);
     TDrawTarget t = dc->Target();
+    target.Surface = t.View;
     TRect onSurface = rect.Offset(t.Origin.X, t.Origin.Y);
-    TTextTarget target{t.View, {}, &dc->Glyphs(), dc->Font().Spec(), dc->Font().Color()};
     int height = 0;
-    if (format & DT_CALCRECT) {
-        target.Clip = t.View.Rect();
-        height = DrawFormattedText(target, text, onSurface, format);
-        rect = onSurface.Offset(-t.Origin.X, -t.Origin.Y);
-        return height;
-    }
     for (const TRect& clip : t.Clip.Rects()) {
         target.Clip = clip;
         TRect r = onSurface;

@@ -106,14 +106,32 @@ TEST_F(TFrameworkTest, ALateTimerFiresOnceAndCountsItsNextIntervalFromThen) {
     EXPECT_EQ(ticks, (std::vector<std::string>{"fast 530", "slow 530", "fast 570", "fast 610", "slow 630"}));
 }
 
+// The probe with a label that sizes itself to its caption as the form is loaded.
+class TLabelledForm : public TProbeForm {
+public:
+    explicit TLabelledForm(TComponent* owner) : TProbeForm(owner) {
+        Label = AddControl<TLabel>("Label", 10, 60, 1, 1);
+        Label->SetCaption("Ahoj");
+    }
+    TLabel* Label;
+};
+
 TEST_F(TFrameworkTest, FormsAreCreatedHiddenAndTheFirstIsTheMainForm) {
     TProbeForm* a;
-    TProbeForm* b;
+    TLabelledForm* b;
     App.CreateForm(a);
     App.CreateForm(b);
     EXPECT_EQ(App.MainForm(), a);
     EXPECT_FALSE(a->Visible());
     EXPECT_FALSE(a->HasWindow());
+    // A window that has never been shown has no pixels yet, even with its labels measured.
+    EXPECT_GT(b->Label->Width(), 1);
+    EXPECT_FALSE(b->HasBacking());
+    b->SetClientSize(150, 80);
+    b->Show();
+    ASSERT_TRUE(b->HasBacking());
+    EXPECT_EQ(b->Backing().Width(), 150);
+    EXPECT_EQ(b->Backing().Height(), 80);
 }
 
 TEST_F(TFrameworkTest, ShowCentresOnceActivatesOnceAndFocusesTheFirstTabStop) {
