@@ -70,7 +70,7 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 }
 
 // The event loop Qt builds inside QApplication: its own poll loop rather than GLib's main context,
-// which costs more on every wake-up (about a twentieth of the program's CPU while it animates) and
+// which does more work on every wake-up (the program wakes 25 times a second while it animates) and
 // brings nothing here, as no GLib-based library runs in this thread. Whoever sets QT_NO_GLIB
 // themselves (even empty, which keeps GLib) decides; otherwise it is set only for the construction.
 class TOwnEventLoopChoice {
