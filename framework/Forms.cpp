@@ -34,17 +34,15 @@ void TCustomForm::AfterConstruction() {
 void TCustomForm::SetClientSize(int width, int height) {
     FClientWidth = width;
     FClientHeight = height;
-    if (FBackingMade) FBacking.Resize(width, height, Color());
     const TRect m = FPeer ? FPeer->FrameMargins() : TRect{};
     SetBoundsQuietly(Left(), Top(), width + m.Left + m.Right, height + m.Top + m.Bottom);
     if (FPeer) FPeer->SetClientSize(width, height);
 }
 
 TSurface& TCustomForm::Backing() {
-    if (!FBackingMade) {
+    // Resizing keeps the pixels both sizes share, so following the client size late loses nothing.
+    if (FBacking.Width() != FClientWidth || FBacking.Height() != FClientHeight)
         FBacking.Resize(FClientWidth, FClientHeight, Color());
-        FBackingMade = true;
-    }
     return FBacking;
 }
 

@@ -89,9 +89,9 @@ public:
     // Framework internals: the window behind the form and its picture.
     bool HasWindow() const { return FPeer != nullptr; }
     IWindowPeer* Peer() const { return FPeer.get(); }
-    // Made on first use, at the client size: a dialog that is never opened costs no pixels.
+    // At the client size, made and resized when next used: a dialog never opened costs no pixels.
     TSurface& Backing();
-    bool HasBacking() const { return FBackingMade; }
+    bool HasBacking() const { return !FBacking.IsEmpty(); }
     void InvalidateRect(const TRect& r);
     void PresentRect(const TRect& r);
     // Repaints r now: erase, the form's own painting, then the controls in creation order.
@@ -144,7 +144,6 @@ private:
     bool FInputEnabled = true;
     TControlCanvas FCanvas;
     TSurface FBacking;
-    bool FBackingMade = false;
     std::unique_ptr<IWindowPeer> FPeer;
     TControl* FCapture = nullptr;
     TShiftState FButtonsDown = 0;  // mouse buttons pressed in this window and not yet released
