@@ -2,6 +2,7 @@
 // (No main here: bench/main.cpp supplies benchmark's.)
 #include "framework/DrawText.h"
 #include "framework/Raster.h"
+#include "framework/Resources.h"
 #include "platform/null/NullGlyphs.h"
 
 #include <benchmark/benchmark.h>
@@ -59,5 +60,20 @@ void BM_DrawText_FourLines20px(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawText_FourLines20px);
+
+// Every picture the main window decodes before it first shows: the portrait and the six smiles.
+void BM_DecodeMainWindowPictures(benchmark::State& state) {
+    static const char* const names[] = {"PORTRAIT", "SMILE1", "SMILE2", "SMILE3", "SMILE4", "SMILE5", "SMILE6"};
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        for (const char* name : names) {
+            const TSurface picture = LoadBitmapResource(name);
+            pixels += static_cast<std::int64_t>(picture.Width()) * picture.Height();
+            benchmark::DoNotOptimize(picture.View().Pixels);
+        }
+    }
+    state.SetItemsProcessed(pixels);
+}
+BENCHMARK(BM_DecodeMainWindowPictures)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -306,10 +306,32 @@ std::vector<std::uint8_t> DecodeIndices(const TParsed& p) {
     return indices;
 }
 
+// Uncompressed 8-bit rows straight into pixels through the colour table, in one pass over each row;
+// false, with nothing promised about the pixels, when some index lies beyond the table.
+bool Decode8BitRows(const TParsed& p, TSurface& surface) {
+    const int w = p.Info.Width, h = p.Info.Height;
+    std::array<TPixel, 256> colours{};
+    for (std::size_t i = 0; i < p.Palette.size() && i < colours.size(); ++i) colours[i] = PixelOf(p.Palette[i]);
+    const std::size_t stride = RowStride(static_cast<std::uint64_t>(w), 8);
+    const TSurfaceView view = surface.View();
+    std::uint8_t highest = 0;
+    for (int stored = 0; stored < h; ++stored) {
+        const std::uint8_t* row = p.Bits.data() + stored * stride;
+        TPixel* dst = view.Row(p.Info.TopDown ? stored : h - 1 - stored);
+        for (int x = 0; x < w; ++x) {
+            highest = std::max(highest, row[x]);
+            dst[x] = colours[row[x]];
+        }
+    }
+    return highest < p.Palette.size();
+}
+
 TSurface DecodeSurface(const TParsed& p) {
     const int w = p.Info.Width, h = p.Info.Height, bpp = p.Info.BitsPerPixel;
     TSurface surface(w, h);
-    if (bpp <= 8) {
+    // The program's own pictures: no list of indices on the way.
+    if (bpp == 8 && p.Info.Compression == BI_RGB && Decode8BitRows(p, surface)) return surface;
+    if (bpp <= 8) {  // the general way, which also names the first pixel with a colour beyond the table
         const std::vector<std::uint8_t> indices = DecodeIndices(p);
         TPixel* dst = surface.View().Pixels;
         for (std::size_t i = 0; i < indices.size(); ++i) dst[i] = PixelOf(p.Palette[indices[i]]);
