@@ -3,6 +3,7 @@
 
 #include "framework/Utf8Scan.h"
 #include "platform/freetype/HintedMetrics.h"
+#include "platform/freetype/LineTable.h"
 
 #include <algorithm>
 #include <array>
@@ -130,6 +131,7 @@ struct TFreeTypeGlyphRenderer::TImpl {
     struct TFile {
         std::string Path;
         std::unique_ptr<THintedMetrics> Metrics;
+        THintedMetrics::TIdentity Identity;  // the file and FreeType: whether the line table holds this face
     };
     struct TGlyph {
         THintedMetrics::TGlyph Measure;
@@ -162,17 +164,24 @@ struct TFreeTypeGlyphRenderer::TImpl {
         const auto key = std::make_tuple(em, spec.Bold, spec.Italic);
         if (auto it = LineCache.find(key); it != LineCache.end()) return it->second;
         if (LineCache.size() >= 256) LineCache.clear();
-        return LineCache.emplace(key, FileFor(spec).Metrics->Line(em)).first->second;
+        const TFile& file = FileFor(spec);
+        const std::optional<THintedMetrics::TLine> tabled = TabledLine(file.Identity, em);
+        return LineCache.emplace(key, tabled ? *tabled : file.Metrics->Line(em)).first->second;
     }
     const THintedMetrics::TLine& LineOf(const TFontSpec& spec, TFace& face) {
         if (face.Line) return *face.Line;
         const auto key = std::make_tuple(face.Em, spec.Bold, spec.Italic);
         if (auto it = LineCache.find(key); it != LineCache.end()) return *(face.Line = it->second);
-        // The line loads every glyph of the code page: their advances come with it, so the widths of
-        // the program's texts at this size need no glyph loads of their own.
-        face.Line = FileFor(spec).Metrics->Line(face.Em, [&face](char32_t c, const THintedMetrics::TGlyph& measured) {
-            if (face.Glyphs.size() < 4096) face.Glyphs.try_emplace(c, TGlyph{measured, false, {}});
-        });
+        const TFile& file = FileFor(spec);
+        if (const std::optional<THintedMetrics::TLine> tabled = TabledLine(file.Identity, face.Em)) {
+            face.Line = tabled;
+        } else {
+            // The line loads every glyph of the code page: their advances come with it, so the widths
+            // of the program's texts at this size need no glyph loads of their own.
+            face.Line = file.Metrics->Line(face.Em, [&face](char32_t c, const THintedMetrics::TGlyph& measured) {
+                if (face.Glyphs.size() < 4096) face.Glyphs.try_emplace(c, TGlyph{measured, false, {}});
+            });
+        }
         if (LineCache.size() >= 256) LineCache.clear();
         LineCache.emplace(key, *face.Line);
         return *face.Line;
@@ -272,7 +281,8 @@ TFreeTypeGlyphRenderer::TFreeTypeGlyphRenderer(const std::string& fontDir) : FIm
         if (metrics->Bold() != Files[i].Bold || metrics->Italic() != Files[i].Italic)
             throw std::runtime_error("The font file " + path + " holds another face of Liberation Sans than its name says; " +
                                      Reinstall);
-        FImpl->Files[i] = {path, std::move(metrics)};
+        const THintedMetrics::TIdentity identity = metrics->Identity();
+        FImpl->Files[i] = {path, std::move(metrics), identity};
     }
 }
 

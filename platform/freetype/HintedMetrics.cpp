@@ -146,6 +146,20 @@ THintedMetrics::TRules THintedMetrics::Rules(int pixelHeight) {
     return rules;
 }
 
+THintedMetrics::TIdentity THintedMetrics::Identity() const {
+    TIdentity identity;
+    FT_Face face = FFreeType->Face;
+    if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD))) {
+        identity.ChecksumAdjustment = static_cast<std::uint32_t>(head->CheckSum_Adjust);
+        identity.Revision = static_cast<std::int32_t>(head->Font_Revision);
+    }
+    identity.GlyphCount = static_cast<std::uint32_t>(face->num_glyphs);
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(FFreeType->Library, &major, &minor, &patch);
+    identity.FreeTypeVersion = major * 10000 + minor * 100 + patch;
+    return identity;
+}
+
 std::string THintedMetrics::FamilyName() const {
     return FFreeType->Face->family_name ? FFreeType->Face->family_name : "";
 }

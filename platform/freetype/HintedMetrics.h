@@ -35,6 +35,15 @@ public:
         int Height = 0;
         std::vector<std::uint8_t> Coverage;  // Width × Height, top row first
     };
+    // What the line of a size depends on: the font file (its checksum and revision, which any change
+    // to it alters, and its glyph count) and the FreeType release whose interpreter hints it.
+    struct TIdentity {
+        std::uint32_t ChecksumAdjustment = 0;
+        std::int32_t Revision = 0;  // 16.16 fixed point
+        std::uint32_t GlyphCount = 0;
+        int FreeTypeVersion = 0;  // major * 10000 + minor * 100 + patch
+        bool operator==(const TIdentity&) const = default;
+    };
     // Where the underline and the strike-out lie, in whole pixels.
     struct TRules {
         int Thickness = 1;
@@ -58,6 +67,7 @@ public:
     TBitmap Bitmap(int pixelHeight, std::uint32_t index);
     TRules Rules(int pixelHeight);
 
+    TIdentity Identity() const;
     std::string FamilyName() const;
     bool Bold() const;
     bool Italic() const;

@@ -84,14 +84,14 @@ TEST(FreeTypeGlyphs, EachStyleAndSizeKeepsItsOwnGlyphs) {
             EXPECT_NE(pictures[a].Pixels(), pictures[b].Pixels()) << a << " and " << b;
 }
 
-// Measuring a line's height loads every glyph of the code page and keeps their advances: widths
-// taken after it are those a renderer that never measured a line gives.
+// Working out a line's height (at sizes beyond the line table) loads every glyph of the code page and
+// keeps their advances: widths taken after it are those a renderer that never measured a line gives.
 TEST(FreeTypeGlyphs, WidthsAreTheSameWhetherALineWasMeasuredFirstOrNot) {
     std::string text;
     for (char c = ' '; c < 0x7F; ++c) text += c;
     text += "ěščřžýáíéúůďťňĚŠČŘŽÝÁÍÉÚŮĎŤŇ„“–…";
     for (const TFontSpec& font : {TFontSpec{"Arial", 9}, TFontSpec{"Arial", 13, true}, TFontSpec{"Arial", 21, false, true},
-                                  TFontSpec{"Arial", 40, true, true}}) {
+                                  TFontSpec{"Arial", 40, true, true}, TFontSpec{"Arial", 150}}) {
         TFreeTypeGlyphRenderer lineFirst, widthsOnly;
         lineFirst.Metrics(font);
         for (std::size_t i = 0; i < text.size();) {
