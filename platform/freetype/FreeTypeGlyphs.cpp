@@ -132,6 +132,7 @@ struct TFreeTypeGlyphRenderer::TImpl {
         std::string Path;
         std::unique_ptr<THintedMetrics> Metrics;
         THintedMetrics::TIdentity Identity;  // the file and FreeType: whether the line table holds this face
+        bool EmbeddedBitmaps = false;        // then a glyph's advance and its outline are loaded apart
     };
     struct TGlyph {
         THintedMetrics::TGlyph Measure;
@@ -231,7 +232,15 @@ struct TFreeTypeGlyphRenderer::TImpl {
                 face.Direct.fill(nullptr);
             }
             TGlyph made;
-            made.Measure = FileFor(spec).Metrics->Glyph(face.Em, c);
+            TFile& file = FileFor(spec);
+            if (file.EmbeddedBitmaps) {
+                made.Measure = file.Metrics->Glyph(face.Em, c);
+            } else {
+                // Nearly every glyph measured is drawn soon after (the texts are measured to be laid
+                // out), and a second load would hint the outline all over again.
+                made.Measure = file.Metrics->GlyphWithBitmap(face.Em, c, made.Bitmap);
+                made.Rendered = true;
+            }
             glyph = &face.Glyphs.emplace(c, std::move(made)).first->second;
         }
         if (direct) face.Direct[c] = glyph;
@@ -282,7 +291,8 @@ TFreeTypeGlyphRenderer::TFreeTypeGlyphRenderer(const std::string& fontDir) : FIm
             throw std::runtime_error("The font file " + path + " holds another face of Liberation Sans than its name says; " +
                                      Reinstall);
         const THintedMetrics::TIdentity identity = metrics->Identity();
-        FImpl->Files[i] = {path, std::move(metrics), identity};
+        const bool embeddedBitmaps = metrics->HasEmbeddedBitmaps();
+        FImpl->Files[i] = {path, std::move(metrics), identity, embeddedBitmaps};
     }
 }
 

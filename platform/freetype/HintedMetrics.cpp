@@ -107,10 +107,31 @@ THintedMetrics::TGlyph THintedMetrics::Glyph(int pixelHeight, char32_t c) {
 THintedMetrics::TBitmap THintedMetrics::Bitmap(int pixelHeight, std::uint32_t index) {
     TFreeType& ft = *FFreeType;
     ft.SetPixelHeight(pixelHeight);
-    TBitmap bitmap;
     // Outlines only: an embedded bitmap would not match the hinted advances.
-    if (FT_Load_Glyph(ft.Face, index, ft.LoadFlags(pixelHeight) | FT_LOAD_NO_BITMAP) != 0) return bitmap;
-    FT_GlyphSlot slot = ft.Face->glyph;
+    if (FT_Load_Glyph(ft.Face, index, ft.LoadFlags(pixelHeight) | FT_LOAD_NO_BITMAP) != 0) return {};
+    return RenderLoaded();
+}
+
+THintedMetrics::TGlyph THintedMetrics::GlyphWithBitmap(int pixelHeight, char32_t c, TBitmap& bitmap) {
+    if (HasEmbeddedBitmaps()) throw std::logic_error("The face has embedded bitmaps: load advance and outline apart");
+    TFreeType& ft = *FFreeType;
+    ft.SetPixelHeight(pixelHeight);
+    TGlyph glyph;
+    glyph.Index = FT_Get_Char_Index(ft.Face, c);
+    bitmap = {};
+    if (FT_Load_Glyph(ft.Face, glyph.Index, ft.LoadFlags(pixelHeight)) == 0) {
+        glyph.Advance = static_cast<int>((ft.Face->glyph->advance.x + 32) >> 6);
+        bitmap = RenderLoaded();
+    }
+    return glyph;
+}
+
+bool THintedMetrics::HasEmbeddedBitmaps() const { return FT_HAS_FIXED_SIZES(FFreeType->Face); }
+
+// The outline just loaded into the glyph slot, rendered in 8-bit coverage.
+THintedMetrics::TBitmap THintedMetrics::RenderLoaded() {
+    TBitmap bitmap;
+    FT_GlyphSlot slot = FFreeType->Face->glyph;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return bitmap;
     const FT_Bitmap& b = slot->bitmap;
     if (b.pixel_mode != FT_PIXEL_MODE_GRAY || b.width == 0 || b.rows == 0) return bitmap;
