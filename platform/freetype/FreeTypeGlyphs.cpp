@@ -20,6 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr const char* Reinstall = "reinstall fonts-liberation2";
@@ -85,36 +89,65 @@ std::vector<unsigned char> ReadFontHead(const std::string& path, std::uint64_t& 
     return head;
 }
 
+// One pixel mixed towards the ink by coverage a: each channel becomes (from * (255 - a) + to * a) / 255,
+// rounded to nearest. The two outer channels are mixed together in one word, the middle one on its
+// own: each 16-bit lane holds from * (255 - a) + to * a + 128, at most 65,153, so no lane carries into
+// the next, and (v + 128 + ((v + 128) >> 8)) >> 8 is (v + 127) / 255 for every v up to 255 * 255.
+inline TPixel BlendPixel(TPixel was, TPixel solid, std::uint32_t a) {
+    std::uint32_t outer = (was & 0x00FF00FFu) * (255 - a) + (solid & 0x00FF00FFu) * a + 0x00800080u;
+    outer = ((outer + ((outer >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t middle = (was & 0x0000FF00u) * (255 - a) + (solid & 0x0000FF00u) * a + 0x00008000u;
+    middle = ((middle + ((middle >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+    return 0xFF000000u | outer | middle;
+}
+
+// A row of n pixels blended by their coverage. Four pixels at a time where the processor has SSE2, with
+// the same arithmetic in 16-bit lanes (the top byte, 255 in both, stays 255), so the result is the
+// same to the bit; and like one pixel at a time, empty and solid coverage skip the arithmetic.
+void BlendRow(TPixel* out, const std::uint8_t* cover, long long n, TPixel solid) {
+    long long i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ink = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid)), zero);
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const auto mix = [&](__m128i from, __m128i a) {
+        const __m128i t =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(from, _mm_sub_epi16(full, a)), _mm_mullo_epi16(ink, a)), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, cover + i, sizeof four);
+        if (four == 0) continue;
+        if (four == 0xFFFFFFFFu) {
+            std::fill(out + i, out + i + 4, solid);
+            continue;
+        }
+        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));     // a0 a1 a2 a3
+        const __m128i spread = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, bytes), _mm_unpacklo_epi8(bytes, bytes));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i low = mix(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(spread, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(spread, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < n; ++i) {
+        // Most pixels of a glyph's box are empty or solid, and those need no arithmetic.
+        const std::uint32_t a = cover[i];
+        if (a == 0) continue;
+        out[i] = a == 255 ? solid : BlendPixel(out[i], solid, a);
+    }
+}
+
 // Blends a glyph's coverage in the ink colour, only inside clip (which lies inside dst).
 void Blend(TSurfaceView dst, const TRect& clip, long long left, long long top, const THintedMetrics::TBitmap& bitmap,
            TColor ink) {
     const long long x0 = std::max<long long>(left, clip.Left), x1 = std::min<long long>(left + bitmap.Width, clip.Right);
     const long long y0 = std::max<long long>(top, clip.Top), y1 = std::min<long long>(top + bitmap.Height, clip.Bottom);
     if (x0 >= x1 || y0 >= y1) return;
-    const TPixel solid = PixelOf(ink);
-    // The two outer channels are mixed together in one word, the middle one on its own: each 16-bit
-    // lane holds from * (255 - a) + to * a + 128, at most 65,153, so no lane carries into the next.
-    const std::uint32_t inkOuter = solid & 0x00FF00FFu, inkMiddle = solid & 0x0000FF00u;
-    for (long long y = y0; y < y1; ++y) {
-        const std::uint8_t* cover = bitmap.Coverage.data() + (y - top) * bitmap.Width + (x0 - left);
-        TPixel* out = dst.Row(static_cast<int>(y)) + x0;
-        for (long long n = x1 - x0; n > 0; --n, ++cover, ++out) {
-            // Most pixels of a glyph's box are empty or solid, and those need no arithmetic.
-            const std::uint32_t a = *cover;
-            if (a == 0) continue;
-            if (a == 255) {
-                *out = solid;
-                continue;
-            }
-            const std::uint32_t was = *out;
-            // (v + 128 + ((v + 128) >> 8)) >> 8 is (v + 127) / 255 for every v up to 255 * 255.
-            std::uint32_t outer = (was & 0x00FF00FFu) * (255 - a) + inkOuter * a + 0x00800080u;
-            outer = ((outer + ((outer >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            std::uint32_t middle = (was & 0x0000FF00u) * (255 - a) + inkMiddle * a + 0x00008000u;
-            middle = ((middle + ((middle >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
-            *out = 0xFF000000u | outer | middle;
-        }
-    }
+    for (long long y = y0; y < y1; ++y)
+        BlendRow(dst.Row(static_cast<int>(y)) + x0, bitmap.Coverage.data() + (y - top) * bitmap.Width + (x0 - left),
+                 x1 - x0, PixelOf(ink));
 }
 
 void FillRect(TSurfaceView dst, const TRect& clip, long long left, long long top, long long width, long long height,

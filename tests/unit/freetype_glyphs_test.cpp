@@ -1,5 +1,6 @@
 // The FreeType glyph renderer without a toolkit: how its cached glyph bitmaps are placed and blended.
 #include "platform/freetype/FreeTypeGlyphs.h"
+#include "platform/freetype/HintedMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,49 @@ TEST(FreeTypeGlyphs, EdgesBlendEachChannelByTheSameCoverage) {
         }
     EXPECT_GT(solid, 10) << "the stems are solid";
     EXPECT_GT(partial, 20) << "the glyphs are anti-aliased";
+}
+
+// Every pixel of a glyph's box becomes (paper * (255 - a) + ink * a) / 255 by its own coverage a,
+// rounded to nearest, on any paper: checked against the glyph's coverage over a ground whose every
+// pixel differs, for glyphs cut by the clip on either side as well.
+TEST(FreeTypeGlyphs, EachPixelIsMixedByItsCoverageRoundedToNearest) {
+    TFreeTypeGlyphRenderer glyphs;
+    const TColor inks[] = {RGB(250, 40, 10), RGB(0, 0, 0), RGB(255, 255, 255), RGB(1, 254, 128)};
+    struct TCase {
+        int Em;
+        bool Bold;
+        char32_t Letter;
+        int X;  // the pen; negative cuts the glyph at the left edge, near the width at the right
+    };
+    for (const TCase c : {TCase{40, false, U'W', 7}, TCase{23, true, U'&', -5}, TCase{61, false, U'g', 52}, TCase{9, false, U'e', 3}}) {
+        const TFontSpec font{"Arial", c.Em, c.Bold};
+        THintedMetrics metrics(glyphs.FacePath(font));
+        const THintedMetrics::TBitmap cover = metrics.Bitmap(c.Em, metrics.Glyph(c.Em, c.Letter).Index);
+        ASSERT_GT(cover.Width, 0);
+        const int baseline = 2 + glyphs.Metrics(font).Ascent;
+        for (const TColor ink : inks) {
+            SCOPED_TRACE(std::to_string(c.Em) + " " + std::to_string(ink));
+            TSurface paper(70, 90);
+            for (int y = 0; y < paper.Height(); ++y)
+                for (int x = 0; x < paper.Width(); ++x)
+                    paper.At(x, y) = PixelOf(RGB((x * 37 + y * 11) & 255, (x * 5 + y * 53) & 255, (x * 91 + y * 7) & 255));
+            TSurface drawn = paper;
+            const char utf8[] = {static_cast<char>(c.Letter), 0};
+            glyphs.DrawLine(drawn.View(), drawn.View().Rect(), c.X, 2, font, utf8, ink);
+            for (int y = 0; y < paper.Height(); ++y)
+                for (int x = 0; x < paper.Width(); ++x) {
+                    const int cx = x - (c.X + cover.Left), cy = y - (baseline - cover.Top);
+                    const int a = cx >= 0 && cx < cover.Width && cy >= 0 && cy < cover.Height
+                                      ? cover.Coverage[static_cast<std::size_t>(cy) * cover.Width + cx]
+                                      : 0;
+                    const TColor from = ColorOf(paper.At(x, y));
+                    const auto mix = [a](int p, int i) { return (p * (255 - a) + i * a + 127) / 255; };
+                    const TColor expected = RGB(mix(GetRValue(from), GetRValue(ink)), mix(GetGValue(from), GetGValue(ink)),
+                                                mix(GetBValue(from), GetBValue(ink)));
+                    ASSERT_EQ(drawn.At(x, y), PixelOf(expected)) << x << "," << y << " coverage " << a;
+                }
+        }
+    }
 }
 
 // A line's glyphs stand at the pen positions its measured advances give: each one drawn alone at its
