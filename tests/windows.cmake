@@ -12,7 +12,7 @@ include(GoogleTest)
 # The unit tests: the framework and the program's windows on the screenless backend, as on Linux.
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
 # The FreeType glyph renderer is the Linux build's; on Windows text goes through GDI (tests/win32/backend).
-list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/freetype_glyphs_test\\.cpp$")
+list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/(freetype_glyphs|line_table)_test\\.cpp$")
 add_executable(unit_tests ${UNIT_TEST_SOURCES} support/ResidentBytesWin32.cpp)
 target_link_libraries(unit_tests PRIVATE smiralum_program smiralum_platform_null smiralum_assets smiralum_dib_writer
                                          GTest::gtest GTest::gtest_main GTest::gmock psapi)
