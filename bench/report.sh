@@ -5,7 +5,7 @@
 # Usage: bench/report.sh [-n STARTS] [-b MINUTES] SMIRALUM [MINIMAL_QT_WINDOW]
 #   SMIRALUM           the program, e.g. build/bench/app/Smiralum (CMake preset "bench")
 #   MINIMAL_QT_WINDOW  default: ../bench/minimal_qt_window beside the program's folder
-#   -n STARTS          measured starts of each program (default 9, after one warm-up each)
+#   -n STARTS          measured starts of each program (default 21, after one warm-up each)
 #   -b MINUTES         busy minutes, each with both programs started afresh (default 3)
 #
 # What it measures (about 5 minutes with the defaults):
@@ -27,7 +27,7 @@
 # figures: a measurement, never a test.
 set -euo pipefail
 
-starts=9
+starts=21
 busy_runs=3
 usage() { sed -n '5,9p' "$0" >&2; exit 2; }
 while getopts "n:b:h" opt; do
