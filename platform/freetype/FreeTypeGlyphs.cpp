@@ -145,9 +145,10 @@ void Blend(TSurfaceView dst, const TRect& clip, long long left, long long top, c
     const long long x0 = std::max<long long>(left, clip.Left), x1 = std::min<long long>(left + bitmap.Width, clip.Right);
     const long long y0 = std::max<long long>(top, clip.Top), y1 = std::min<long long>(top + bitmap.Height, clip.Bottom);
     if (x0 >= x1 || y0 >= y1) return;
+    const TPixel solid = PixelOf(ink);
     for (long long y = y0; y < y1; ++y)
         BlendRow(dst.Row(static_cast<int>(y)) + x0, bitmap.Coverage.data() + (y - top) * bitmap.Width + (x0 - left),
-                 x1 - x0, PixelOf(ink));
+                 x1 - x0, solid);
 }
 
 void FillRect(TSurfaceView dst, const TRect& clip, long long left, long long top, long long width, long long height,
@@ -164,8 +165,6 @@ struct TFreeTypeGlyphRenderer::TImpl {
     struct TFile {
         std::string Path;
         std::unique_ptr<THintedMetrics> Metrics;
-        THintedMetrics::TIdentity Identity;  // the file and FreeType: whether the line table holds this face
-        bool EmbeddedBitmaps = false;        // then a glyph's advance and its outline are loaded apart
     };
     struct TGlyph {
         THintedMetrics::TGlyph Measure;
@@ -194,30 +193,24 @@ struct TFreeTypeGlyphRenderer::TImpl {
     // Lines by (em, bold, italic), for faces and for the search of a cell height alike.
     std::map<std::tuple<int, bool, bool>, THintedMetrics::TLine> LineCache;
 
-    const THintedMetrics::TLine& LineOf(const TFontSpec& spec, int em) {
+    // The line of a style at an em size: from the table made ahead where it holds the face and the size,
+    // else worked out. Working it out loads every glyph of the code page; given a face of that size,
+    // their advances go into it, so the widths of the program's texts need no glyph loads of their own.
+    const THintedMetrics::TLine& LineOf(const TFontSpec& spec, int em, TFace* measured = nullptr) {
         const auto key = std::make_tuple(em, spec.Bold, spec.Italic);
         if (auto it = LineCache.find(key); it != LineCache.end()) return it->second;
-        if (LineCache.size() >= 256) LineCache.clear();
-        const TFile& file = FileFor(spec);
-        const std::optional<THintedMetrics::TLine> tabled = TabledLine(file.Identity, em);
-        return LineCache.emplace(key, tabled ? *tabled : file.Metrics->Line(em)).first->second;
-    }
-    const THintedMetrics::TLine& LineOf(const TFontSpec& spec, TFace& face) {
-        if (face.Line) return *face.Line;
-        const auto key = std::make_tuple(face.Em, spec.Bold, spec.Italic);
-        if (auto it = LineCache.find(key); it != LineCache.end()) return *(face.Line = it->second);
-        const TFile& file = FileFor(spec);
-        if (const std::optional<THintedMetrics::TLine> tabled = TabledLine(file.Identity, face.Em)) {
-            face.Line = tabled;
-        } else {
-            // The line loads every glyph of the code page: their advances come with it, so the widths
-            // of the program's texts at this size need no glyph loads of their own.
-            face.Line = file.Metrics->Line(face.Em, [&face](char32_t c, const THintedMetrics::TGlyph& measured) {
-                if (face.Glyphs.size() < 4096) face.Glyphs.try_emplace(c, TGlyph{measured, false, {}});
+        THintedMetrics& metrics = *FileFor(spec).Metrics;
+        std::optional<THintedMetrics::TLine> line = TabledLine(metrics.Identity(), em);
+        if (!line) {
+            line = metrics.Line(em, [measured](char32_t c, const THintedMetrics::TGlyph& glyph) {
+                if (measured && measured->Glyphs.size() < 4096) measured->Glyphs.try_emplace(c, TGlyph{glyph, false, {}});
             });
         }
         if (LineCache.size() >= 256) LineCache.clear();
-        LineCache.emplace(key, *face.Line);
+        return LineCache.emplace(key, *line).first->second;
+    }
+    const THintedMetrics::TLine& LineOf(const TFontSpec& spec, TFace& face) {
+        if (!face.Line) face.Line = LineOf(spec, face.Em, &face);
         return *face.Line;
     }
 
@@ -264,16 +257,11 @@ struct TFreeTypeGlyphRenderer::TImpl {
                 face.Glyphs.clear();
                 face.Direct.fill(nullptr);
             }
+            // Nearly every glyph measured is drawn soon after (texts are measured to be laid out), and
+            // a second load would hint the outline all over again.
             TGlyph made;
-            TFile& file = FileFor(spec);
-            if (file.EmbeddedBitmaps) {
-                made.Measure = file.Metrics->Glyph(face.Em, c);
-            } else {
-                // Nearly every glyph measured is drawn soon after (the texts are measured to be laid
-                // out), and a second load would hint the outline all over again.
-                made.Measure = file.Metrics->GlyphWithBitmap(face.Em, c, made.Bitmap);
-                made.Rendered = true;
-            }
+            made.Measure = FileFor(spec).Metrics->GlyphWithBitmap(face.Em, c, made.Bitmap);
+            made.Rendered = true;
             glyph = &face.Glyphs.emplace(c, std::move(made)).first->second;
         }
         if (direct) face.Direct[c] = glyph;
@@ -323,9 +311,7 @@ TFreeTypeGlyphRenderer::TFreeTypeGlyphRenderer(const std::string& fontDir) : FIm
         if (metrics->Bold() != Files[i].Bold || metrics->Italic() != Files[i].Italic)
             throw std::runtime_error("The font file " + path + " holds another face of Liberation Sans than its name says; " +
                                      Reinstall);
-        const THintedMetrics::TIdentity identity = metrics->Identity();
-        const bool embeddedBitmaps = metrics->HasEmbeddedBitmaps();
-        FImpl->Files[i] = {path, std::move(metrics), identity, embeddedBitmaps};
+        FImpl->Files[i] = {path, std::move(metrics)};
     }
 }
 

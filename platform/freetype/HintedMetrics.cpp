@@ -113,8 +113,13 @@ THintedMetrics::TBitmap THintedMetrics::Bitmap(int pixelHeight, std::uint32_t in
 }
 
 THintedMetrics::TGlyph THintedMetrics::GlyphWithBitmap(int pixelHeight, char32_t c, TBitmap& bitmap) {
-    if (HasEmbeddedBitmaps()) throw std::logic_error("The face has embedded bitmaps: load advance and outline apart");
     TFreeType& ft = *FFreeType;
+    // With embedded bitmaps the advance may come from one, so the outline is loaded apart.
+    if (FT_HAS_FIXED_SIZES(ft.Face)) {
+        const TGlyph glyph = Glyph(pixelHeight, c);
+        bitmap = Bitmap(pixelHeight, glyph.Index);
+        return glyph;
+    }
     ft.SetPixelHeight(pixelHeight);
     TGlyph glyph;
     glyph.Index = FT_Get_Char_Index(ft.Face, c);
@@ -125,8 +130,6 @@ THintedMetrics::TGlyph THintedMetrics::GlyphWithBitmap(int pixelHeight, char32_t
     }
     return glyph;
 }
-
-bool THintedMetrics::HasEmbeddedBitmaps() const { return FT_HAS_FIXED_SIZES(FFreeType->Face); }
 
 // The outline just loaded into the glyph slot, rendered in 8-bit coverage.
 THintedMetrics::TBitmap THintedMetrics::RenderLoaded() {

@@ -65,11 +65,10 @@ public:
     TGlyph Glyph(int pixelHeight, char32_t c);
     // An empty bitmap for a glyph without ink or one that cannot be loaded.
     TBitmap Bitmap(int pixelHeight, std::uint32_t index);
-    // Glyph() and Bitmap() from one load of the hinted outline, which costs as much as the rest put
-    // together. Only for a face without embedded bitmaps (HasEmbeddedBitmaps()), where the two loads
-    // would find the same outline.
+    // Glyph() and Bitmap() together: from one load of the hinted outline, which costs as much as the
+    // rest put together, where the face has no embedded bitmaps (the two loads would find the same
+    // outline); from the two loads where it has.
     TGlyph GlyphWithBitmap(int pixelHeight, char32_t c, TBitmap& bitmap);
-    bool HasEmbeddedBitmaps() const;
     TRules Rules(int pixelHeight);
 
     TIdentity Identity() const;
