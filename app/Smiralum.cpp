@@ -1,5 +1,6 @@
 // The program block on Linux: the Qt platform, then the program's life.
 #include "app/RunProgram.h"
+#include "framework/Resources.h"
 #include "platform/qt/QtPlatform.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int, char** argv) {
         std::fprintf(stderr, "%s\n", noDisplay.c_str());
         return 1;
     }
+    // The pictures are decoded on another processor while Qt starts.
+    const TPicturePrefetch pictures;
     std::unique_ptr<TQtPlatform> platform;
     try {
         // The desktop entry's name lets the window system find the program's icon and menu entry.

@@ -29,3 +29,16 @@ std::span<const std::uint8_t> LoadResource(std::string_view type, std::string_vi
 // The pixels of a BITMAP resource and of the first image of an ICON resource.
 TSurface LoadBitmapResource(std::string_view name);
 TSurface LoadIconResource(std::string_view name);
+
+// While one exists, every BITMAP and ICON resource is decoded on a thread of its own, and the first
+// LoadBitmapResource or LoadIconResource of each hands out the picture decoded there (later loads
+// decode again). A program makes one before it starts its window system, which takes many times
+// longer than the pictures: the two then run side by side. A picture that cannot be decoded is left
+// to the load, which reports it as ever. One at a time; the destructor waits for the thread.
+class TPicturePrefetch {
+public:
+    TPicturePrefetch();
+    ~TPicturePrefetch();
+    TPicturePrefetch(const TPicturePrefetch&) = delete;
+    TPicturePrefetch& operator=(const TPicturePrefetch&) = delete;
+};

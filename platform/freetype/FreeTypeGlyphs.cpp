@@ -316,6 +316,7 @@ TFreeTypeGlyphRenderer::TFreeTypeGlyphRenderer(const std::string& fontDir) : FIm
 }
 
 TFreeTypeGlyphRenderer::~TFreeTypeGlyphRenderer() = default;
+TFreeTypeGlyphRenderer::TFreeTypeGlyphRenderer(TFreeTypeGlyphRenderer&&) noexcept = default;
 
 const std::string& TFreeTypeGlyphRenderer::FacePath(const TFontSpec& font) const {
     return FImpl->Files[TImpl::FileIndex(font)].Path;

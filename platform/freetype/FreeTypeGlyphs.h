@@ -23,6 +23,8 @@ public:
     ~TFreeTypeGlyphRenderer() override;
     TFreeTypeGlyphRenderer(const TFreeTypeGlyphRenderer&) = delete;
     TFreeTypeGlyphRenderer& operator=(const TFreeTypeGlyphRenderer&) = delete;
+    // Faces opened on one thread can be handed to another.
+    TFreeTypeGlyphRenderer(TFreeTypeGlyphRenderer&&) noexcept;
 
     // A PixelHeight outside 1..1000, or text that is not valid UTF-8, throws std::invalid_argument.
     TTextMetrics Metrics(const TFontSpec& font) override;

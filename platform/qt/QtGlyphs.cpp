@@ -8,12 +8,21 @@
 #include <stdexcept>
 #include <utility>
 
+namespace {
+
+void RequireQtApplication() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("The glyph renderer needs a running Qt application");
+}
+
+}  // namespace
+
 TQtGlyphRenderer::TQtGlyphRenderer(const std::string& fontDir)
-    : FText([&] {
-          if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-              throw std::logic_error("The glyph renderer needs a running Qt application");
-          return TFreeTypeGlyphRenderer(fontDir);
-      }()) {}
+    : FText((RequireQtApplication(), TFreeTypeGlyphRenderer(fontDir))) {}
+
+TQtGlyphRenderer::TQtGlyphRenderer(TFreeTypeGlyphRenderer opened) : FText(std::move(opened)) {
+    RequireQtApplication();
+}
 
 TQtGlyphRenderer::~TQtGlyphRenderer() {
     for (int id : FFontIds) QFontDatabase::removeApplicationFont(id);

@@ -19,6 +19,8 @@ public:
     // Throws std::runtime_error naming the file and the real cause when a face cannot be used:
     // missing, unreadable, damaged, or another face.
     explicit TQtGlyphRenderer(const std::string& fontDir = DefaultFontDir);
+    // With the faces opened already (on another thread, while Qt started).
+    explicit TQtGlyphRenderer(TFreeTypeGlyphRenderer opened);
     ~TQtGlyphRenderer() override;
     TQtGlyphRenderer(const TQtGlyphRenderer&) = delete;
     TQtGlyphRenderer& operator=(const TQtGlyphRenderer&) = delete;

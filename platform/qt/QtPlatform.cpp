@@ -18,8 +18,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -116,6 +118,8 @@ struct TQtPlatform::TImpl {
     int Argc = 1;
     char* Argv[2] = {nullptr, nullptr};
 
+    // Opened on a thread of their own while QApplication starts, which takes many times as long.
+    std::future<TFreeTypeGlyphRenderer> Faces;
     std::unique_ptr<QApplication> App;
     std::unique_ptr<TQtWakeTimer> Wake;  // the clock, and the wake-up on it
     std::function<void()> OnDue;  // the one pending wakeup request
@@ -146,6 +150,11 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
     f.Arg0 = program.ProgramPath.empty() ? std::string("program") : program.ProgramPath;
     // Qt aborts the process when it cannot reach a display; say why instead.
     if (const std::string why = WhyNoDisplay(f.Arg0); !why.empty()) throw std::runtime_error(why);
+    try {
+        f.Faces = std::async(std::launch::async, [] { return TFreeTypeGlyphRenderer(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the renderer opens the faces itself when it is made.
+    }
     f.Argv[0] = f.Arg0.data();
     GStartingProgram = f.Arg0;
     GHeldMessages.clear();
@@ -195,7 +204,11 @@ TRect TQtPlatform::ScreenRect() const {
     return screen ? ToTRect(screen->geometry()) : TRect{};
 }
 
-std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() { return std::make_shared<TQtGlyphRenderer>(); }
+std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() {
+    // The first renderer takes the faces opened at start (or what went wrong opening them).
+    if (FImpl->Faces.valid()) return std::make_shared<TQtGlyphRenderer>(FImpl->Faces.get());
+    return std::make_shared<TQtGlyphRenderer>();
+}
 
 std::int64_t TQtPlatform::NowMs() const { return FImpl->Wake->NowMs(); }
 

@@ -379,6 +379,35 @@ TEST(Resources, AMissingOrUnreadableResourceIsAnErrorWhateverItsKind) {
     EXPECT_THROW(bitmap.LoadFromResourceName(HInstance, "NOSUCHBITMAP"), EResNotFound);
 }
 
+TEST(Resources, PicturesDecodedAheadAreTheResourcesOwnAndEachLoadGetsWholePixels) {
+    struct TPicture {
+        std::string_view Type, Name;
+        TSurface Direct;
+    };
+    std::vector<TPicture> pictures;
+    for (const TResource& r : AllResources()) {
+        if (r.Type == "BITMAP") pictures.push_back({r.Type, r.Name, LoadBitmapResource(r.Name)});
+        if (r.Type == "ICON") pictures.push_back({r.Type, r.Name, LoadIconResource(r.Name)});
+    }
+    ASSERT_GE(pictures.size(), 10u);
+    const auto load = [](const TPicture& p) { return p.Type == "ICON" ? LoadIconResource(p.Name) : LoadBitmapResource(p.Name); };
+    {
+        const TPicturePrefetch prefetch;
+        // Backwards, so that no picture is taken in the order the thread decoded them.
+        for (auto p = pictures.rbegin(); p != pictures.rend(); ++p) {
+            for (const char* which : {"the decoded-ahead load", "the load after it"}) {
+                const TSurface loaded = load(*p);
+                EXPECT_EQ(loaded.Width(), p->Direct.Width()) << p->Name << ", " << which;
+                EXPECT_EQ(loaded.Height(), p->Direct.Height()) << p->Name << ", " << which;
+                EXPECT_EQ(loaded.Pixels(), p->Direct.Pixels()) << p->Name << ", " << which;
+            }
+        }
+        EXPECT_THROW(LoadBitmapResource("NOSUCHBITMAP"), EResNotFound);
+        EXPECT_THROW(TPicturePrefetch(), std::logic_error) << "one at a time";
+    }
+    const TPicturePrefetch again;  // once the first is over; this one ends with every picture untaken
+}
+
 TEST(Accelerators, MatchTheCharacterAfterTheFirstSingleAmpersandIgnoringCase) {
     struct Case {
         char32_t Ch;

@@ -71,6 +71,15 @@ TEST(QtGlyphs, EveryFaceNameMeasuresAsLiberationSans) {
     EXPECT_NEAR(arialCe, QtAdvance(QString::fromUtf8(CzechLine), 13), QString::fromUtf8(CzechLine).size() / 4.0);
 }
 
+TEST(QtGlyphs, ARendererMadeAfterStartUpMeasuresAsTheFirst) {
+    // The first took the faces the platform opened while Qt started; later ones open their own.
+    const std::shared_ptr<IGlyphRenderer> later = TestPlatform().CreateGlyphRenderer();
+    for (const TFontSpec& font : {TFontSpec{"Arial CE", 13}, TFontSpec{"Arial CE", 17, true}}) {
+        EXPECT_EQ(later->TextWidth(font, CzechLine), TestGlyphs().TextWidth(font, CzechLine)) << font.PixelHeight;
+        EXPECT_EQ(later->Metrics(font).Ascent, TestGlyphs().Metrics(font).Ascent) << font.PixelHeight;
+    }
+}
+
 TEST(QtGlyphs, BoldRunIsWiderAndEmptyTextHasNoWidth) {
     IGlyphRenderer& glyphs = TestGlyphs();
     EXPECT_GT(glyphs.TextWidth({"Arial CE", 13, true}, "Smiralum"), glyphs.TextWidth({"Arial CE", 13}, "Smiralum"));
