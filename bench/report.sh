@@ -5,12 +5,14 @@
 # Usage: bench/report.sh [-n STARTS] [-b MINUTES] SMIRALUM [MINIMAL_QT_WINDOW]
 #   SMIRALUM           the program, e.g. build/bench/app/Smiralum (CMake preset "bench")
 #   MINIMAL_QT_WINDOW  default: ../bench/minimal_qt_window beside the program's folder
-#   -n STARTS          measured starts of each program (default 21, after one warm-up each)
+#   -n STARTS          measured starts of each program (default 61, after one warm-up each)
 #   -b MINUTES         busy minutes, each with both programs started afresh (default 3)
 #
 # What it measures (about 5 minutes with the defaults):
 #   start-up   launch until the X server maps the program's window (reported by xev as it happens);
-#              the two programs take turns; the median.
+#              the two programs take turns; the median. One start varies by a fifth and more on a
+#              virtual machine: the ratio of medians of 21 starts has a standard deviation of about
+#              0.045 (resampled from 80 starts of each), of 61 starts about 0.023.
 #   idle CPU   both launched side by side and left alone for 50 s. Smiralum's own trigger comes every
 #              16 s and moves the face and the quote for about a second, so "at rest" is the time
 #              between: 3..15, 19..31 and 35..47 s after launch (36 s), scaled to a minute. The whole
@@ -27,7 +29,7 @@
 # figures: a measurement, never a test.
 set -euo pipefail
 
-starts=21
+starts=61
 busy_runs=3
 usage() { sed -n '5,9p' "$0" >&2; exit 2; }
 while getopts "n:b:h" opt; do
