@@ -77,3 +77,24 @@ void BM_DecodeMainWindowPictures(benchmark::State& state) {
 BENCHMARK(BM_DecodeMainWindowPictures)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The quote panel onto the window's pixels after 40 ms of sleep: the window's pixels come from memory,
+// the panel was just drawn. Every other copy brings the other of two pictures, as a growing quote does.
+void BM_BitBlt_PanelCold(benchmark::State& state) {
+    const TSurface panels[2] = {Pattern(215, 131), TSurface(215, 131, clSilver)};
+    TSurface window(434, 306);
+    std::vector<std::uint8_t> evict(32u << 20);
+    int which = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < evict.size(); i += 64) evict[i] += 1;
+        const TSurface& panel = panels[which ^= 1];
+        std::uint64_t sum = 0;
+        for (TPixel p : panel.Pixels()) sum += p;
+        benchmark::DoNotOptimize(sum);
+        state.ResumeTiming();
+        raster::BitBlt(window.View(), kNoClip, 217, 22, 215, 131, panel.View(), 0, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BitBlt_PanelCold);
