@@ -76,8 +76,6 @@ void BM_DecodeMainWindowPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeMainWindowPictures)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
 // The quote panel onto the window's pixels after 40 ms of sleep: the window's pixels come from memory,
 // the panel was just drawn. Every other copy brings the other of two pictures, as a growing quote does.
 void BM_BitBlt_PanelCold(benchmark::State& state) {
@@ -98,3 +96,5 @@ void BM_BitBlt_PanelCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BitBlt_PanelCold);
+
+}  // namespace

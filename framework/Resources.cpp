@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,9 +33,8 @@ struct TPrefetchedPicture {
 };
 
 struct TPrefetch {
-    std::future<std::vector<TPrefetchedPicture>> Decoding;
+    std::future<std::vector<TPrefetchedPicture>> Decoding;  // valid until the first load collects it
     std::vector<TPrefetchedPicture> Pictures;
-    bool Collected = false;
 };
 
 std::mutex GPrefetchMutex;
@@ -58,20 +58,15 @@ std::optional<TSurface> TakePrefetched(std::span<const std::uint8_t> data) {
     const std::lock_guard lock(GPrefetchMutex);
     if (!GPrefetch) return std::nullopt;
     TPrefetch& prefetch = *GPrefetch;
-    if (!prefetch.Collected) {
-        prefetch.Collected = true;
+    if (prefetch.Decoding.valid()) {
         try {
             prefetch.Pictures = prefetch.Decoding.get();  // waits when the thread is not done yet
         } catch (const std::exception&) {
             return std::nullopt;  // out of memory there: every load decodes for itself
         }
     }
-    for (TPrefetchedPicture& picture : prefetch.Pictures) {
-        if (picture.Data != data.data() || !picture.Pixels) continue;
-        std::optional<TSurface> taken = std::move(picture.Pixels);
-        picture.Pixels.reset();
-        return taken;
-    }
+    for (TPrefetchedPicture& picture : prefetch.Pictures)
+        if (picture.Data == data.data() && picture.Pixels) return std::exchange(picture.Pixels, std::nullopt);
     return std::nullopt;
 }
 
