@@ -5,6 +5,7 @@
 #include "platform/qt/QtGlyphs.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtTextView.h"
+#include "platform/qt/QtX11Put.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
@@ -168,7 +169,8 @@ public:
     // A frame presented while a frame batch is open: painted when the last batch closes.
     void Gather(const QRect& r);
     void PaintGathered() {
-        const QRegion region = std::exchange(FGathered, QRegion());
+        QRegion region = std::exchange(FGathered, QRegion());
+        if (!region.isEmpty()) region = PutStraight(region);
         if (!region.isEmpty()) repaint(region);
     }
 
@@ -177,6 +179,25 @@ public:
         if (clipped.isEmpty()) return;
         FDirty += clipped;
         update(clipped);
+    }
+
+    // Puts what of region is the backing surface's alone straight onto the X11 window, and returns the
+    // rest for Qt to paint: parts awaiting the framework's repaint, parts under child widgets, and all
+    // of it when the window is not on screen or cannot take our pixels as they are.
+    QRegion PutStraight(const QRegion& region) {
+        if (!FBacking || FNativeGone || !windowHandle() || !windowHandle()->isExposed()) return region;
+        const auto window = static_cast<std::uint32_t>(internalWinId());
+        if (window != FX11Checked) {
+            FX11Checked = window;
+            FX11Put = TX11WindowPut::ForWindow(window);
+        }
+        if (!FX11Put) return region;
+        const QRegion straight =
+            (region & QRect(0, 0, FBacking->Width(), FBacking->Height())) - FDirty - childrenRegion();
+        if (straight.isEmpty()) return region;
+        for (const QRect& r : straight) FX11Put->Put(FBacking->View(), ToTRect(r));
+        FX11Put->Flush();
+        return region - straight;
     }
 
     // Thickness of the frame the window manager put around the client area, on each side.
@@ -371,6 +392,8 @@ private:
     const TSurface* FBacking;    // owned by the framework; null once the peer is gone
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
     QRegion FGathered;           // presented in an open frame batch, not yet on screen
+    std::uint32_t FX11Checked = 0;             // the native window FX11Put was made for (or found unfit)
+    std::unique_ptr<TX11WindowPut> FX11Put;    // null: frames go through Qt's backing store
     bool FInputEnabled = true;
     int FDepth = 0;              // nesting of this widget's event() calls
     const bool FPlacesItself = WindowsPlaceThemselves();
