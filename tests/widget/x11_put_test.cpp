@@ -173,6 +173,11 @@ TEST_F(X11Window, LargeRectanglesArriveWholeInRequestsOfAnySize) {
     }
     EXPECT_EQ(TX11WindowPut::ForWindow(static_cast<std::uint32_t>(Widget->winId()), 31), nullptr) << "no room for a pixel";
     EXPECT_EQ(TX11WindowPut::ForWindow(0), nullptr);
+    // A window that is gone, without a word from Qt (the fixture fails on any warning).
+    QWindow gone;
+    const auto goneId = static_cast<std::uint32_t>(gone.winId());
+    gone.destroy();
+    EXPECT_EQ(TX11WindowPut::ForWindow(goneId), nullptr);
 }
 
 }  // namespace
