@@ -24,14 +24,12 @@ public:
     // For the X11 window with this id on Qt's X connection, or null when Qt is not on X11 or the
     // window's visual does not show 0xFFRRGGBB words as they are (a true-colour visual with 8 bits
     // per colour, 32 bits per pixel, in the server's byte order, which must be this machine's).
-    // One round trip to the server. Requests carry at most requestLimitBytes (0: the server's limit);
-    // taller rectangles go in bands of whole rows.
+    // One round trip to the server. Requests carry at most requestLimitBytes (0: the server's limit):
+    // taller rectangles go in bands of whole rows, and rows too long for one request in pieces.
     static std::unique_ptr<TX11WindowPut> ForWindow(std::uint32_t window, std::size_t requestLimitBytes = 0);
     ~TX11WindowPut();
     TX11WindowPut(const TX11WindowPut&) = delete;
     TX11WindowPut& operator=(const TX11WindowPut&) = delete;
-
-    std::uint32_t Window() const { return FWindow; }
 
     // Queues pixels' rectangle r (clipped to pixels) for the same place on the window.
     void Put(TConstSurfaceView pixels, const TRect& r);
