@@ -1,6 +1,7 @@
 // Tests of the Qt backend on the offscreen platform: glyphs, window peers and their input, wakeups and nesting loops.
 #include "platform/qt/QtWindowPeer.h"
 #include "tests/support/RecordingSink.h"
+#include "tests/widget/QtWindowTest.h"
 #include "tests/widget/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -307,30 +308,8 @@ TEST(QtApplication, WhyNoDisplayNamesTheMissingVariables) {
 // Windows
 // ---------------------------------------------------------------------------------------------
 
-class QtWindow : public ::testing::Test {
+class QtWindow : public TQtWindowTest {
 protected:
-    void Open(TWindowKind kind = TWindowKind::Borderless, int width = 40, int height = 30) {
-        Backing.Resize(width, height, clWhite);
-        Peer = TestPlatform().CreateWindow(Sink, {kind, width, height, "Zkouška"}, Backing);
-        Widget = QtPeerWidget(*Peer);
-        ASSERT_NE(Widget, nullptr);
-        Peer->Show();
-        // The window's first picture comes from the framework, once the window system shows it.
-        ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
-        Sink.Calls.clear();
-    }
-
-    void TearDown() override {
-        const QPointer<QWidget> widget = Widget;
-        Peer.reset();
-        EXPECT_TRUE(RunUntil([&] { return widget.isNull(); }));
-    }
-
-    // What the offscreen "screen" shows of the window's client area.
-    QImage Screen() const {
-        return QGuiApplication::primaryScreen()->grabWindow(Widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
     // Keys go to the window, as the window system delivers them, so they pass Qt's focus handling.
     void Send(QEvent&& e) { QCoreApplication::sendEvent(Widget->windowHandle(), &e); }
 
@@ -341,11 +320,6 @@ protected:
         QMouseEvent e(type, pos, Widget->mapToGlobal(pos), button, buttons, mods);
         QCoreApplication::sendEvent(Widget, &e);
     }
-
-    TRecordingSink Sink;
-    TSurface Backing;  // declared before the peer: it must outlive it
-    std::unique_ptr<IWindowPeer> Peer;
-    QPointer<QWidget> Widget;  // null once the window is gone
 };
 
 TEST_F(QtWindow, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {

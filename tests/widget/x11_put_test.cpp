@@ -1,9 +1,7 @@
 // Frames put straight onto X11 windows. These need a real X server (tests/widget/on_xvfb.sh runs them
 // at two depths) and are skipped on every other platform.
-#include "platform/qt/QtWindowPeer.h"
 #include "platform/qt/QtX11Put.h"
-#include "tests/support/RecordingSink.h"
-#include "tests/widget/TestPlatform.h"
+#include "tests/widget/QtWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,39 +39,30 @@ void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& mess
     if (type != QtDebugMsg && type != QtInfoMsg) GWarnings.push_back(message.toStdString());
 }
 
-class X11Window : public ::testing::Test {
+class X11Window : public TQtWindowTest {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
         GWarnings.clear();
         FPreviousHandler = qInstallMessageHandler(KeepWarnings);
-        Backing.Resize(300, 200, clWhite);
-        Pattern(Backing, 1);
-        Sink.OnPaint = [](const TRect&) {};  // the backing holds the window's picture already
-        Peer = TestPlatform().CreateWindow(Sink, {TWindowKind::Borderless, 300, 200, "Zkouška"}, Backing);
-        Widget = QtPeerWidget(*Peer);
-        ASSERT_NE(Widget, nullptr);
-        Peer->Show();
-        ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0 && Widget->windowHandle()->isExposed(); }));
-        RunPast(50);
+        Open(TWindowKind::Borderless, 300, 200);
         Depth = Widget->screen()->depth();
+        // The first picture, through the way under test.
+        Pattern(Backing, 1);
+        {
+            const TQtFrameBatch batch;
+            Peer->Present(Backing.View().Rect());
+        }
         Widget->installEventFilter(&PaintCounter);
     }
 
     void TearDown() override {
-        if (!Widget) return;
-        RunPast(50);  // errors the server sent back are reported as they are read
-        EXPECT_EQ(GWarnings, std::vector<std::string>{});
-        qInstallMessageHandler(FPreviousHandler);
-        const QPointer<QWidget> widget = Widget;
-        Peer.reset();
-        EXPECT_TRUE(RunUntil([&] { return widget.isNull(); }));
-    }
-
-    // What the X server holds of the window: its pixels read back over the same connection, so after
-    // every request sent before.
-    QImage Screen() const {
-        return QGuiApplication::primaryScreen()->grabWindow(Widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        if (Widget) {
+            RunPast(50);  // errors the server sent back are reported as they are read
+            EXPECT_EQ(GWarnings, std::vector<std::string>{});
+            qInstallMessageHandler(FPreviousHandler);
+        }
+        TQtWindowTest::TearDown();
     }
 
     // The pixels of r that differ between the screen and the backing, as "x,y" (at most a few).
@@ -96,10 +85,6 @@ protected:
     };
 
     QtMessageHandler FPreviousHandler = nullptr;
-    TRecordingSink Sink;
-    TSurface Backing;  // declared before the peer: it must outlive it
-    std::unique_ptr<IWindowPeer> Peer;
-    QPointer<QWidget> Widget;
     TPaintCounter PaintCounter;
     int Depth = 0;
 };
