@@ -2,6 +2,7 @@
 #include "app/RunProgram.h"
 #include "framework/Resources.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtProcessSetup.h"
 
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,8 @@
 #include <string>
 
 int main(int, char** argv) {
+    // Standard descriptors and environment first, while this is the only thread.
+    PrepareQtProcess();
     if (const std::string noDisplay = TQtPlatform::WhyNoDisplay(argv[0]); !noDisplay.empty()) {
         std::fprintf(stderr, "%s\n", noDisplay.c_str());
         return 1;

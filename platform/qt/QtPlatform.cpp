@@ -2,6 +2,7 @@
 // error boxes. Windows live in QtWindowPeer, glyphs in QtGlyphs.
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtProcessSetup.h"
 #include "platform/qt/QtWakeTimer.h"
 #include "platform/qt/QtWindowPeer.h"
 
@@ -71,25 +72,6 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     GHeldMessages.push_back(qFormatLogMessage(type, context, text));
 }
 
-// The event loop Qt builds inside QApplication: its own poll loop rather than GLib's main context,
-// which does more work on every wake-up (the program wakes 25 times a second while it animates) and
-// brings nothing here, as no GLib-based library runs in this thread. Whoever sets QT_NO_GLIB
-// themselves (even empty, which keeps GLib) decides; otherwise it is set only for the construction.
-class TOwnEventLoopChoice {
-public:
-    TOwnEventLoopChoice() : FSetHere(!qEnvironmentVariableIsSet("QT_NO_GLIB")) {
-        if (FSetHere) qputenv("QT_NO_GLIB", "1");
-    }
-    ~TOwnEventLoopChoice() {
-        if (FSetHere) qunsetenv("QT_NO_GLIB");
-    }
-    TOwnEventLoopChoice(const TOwnEventLoopChoice&) = delete;
-    TOwnEventLoopChoice& operator=(const TOwnEventLoopChoice&) = delete;
-
-private:
-    bool FSetHere;
-};
-
 // Receives the no-op events that wake a waiting loop.
 class TWakeTarget final : public QObject {
 public:
@@ -147,6 +129,9 @@ struct TQtPlatform::TImpl {
 TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique<TImpl>()) {
     if (QCoreApplication::instance()) throw std::runtime_error("A Qt application object already exists");
     TImpl& f = *FImpl;
+    // Before the faces' thread starts. The program calls it earlier still, before any thread of its own;
+    // a second call changes nothing.
+    PrepareQtProcess();
     f.Arg0 = program.ProgramPath.empty() ? std::string("program") : program.ProgramPath;
     // Qt aborts the process when it cannot reach a display; say why instead.
     if (const std::string why = WhyNoDisplay(f.Arg0); !why.empty()) throw std::runtime_error(why);
@@ -160,10 +145,7 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
     GHeldMessages.clear();
     GPreviousHandler = qInstallMessageHandler(StartUpMessageHandler);
     // Only argv[0]: the program's arguments are not Qt's (no -platform, -style, -geometry, ...).
-    {
-        const TOwnEventLoopChoice ownLoop;
-        f.App = std::make_unique<QApplication>(f.Argc, f.Argv);
-    }
+    f.App = std::make_unique<QApplication>(f.Argc, f.Argv);
     qInstallMessageHandler(GPreviousHandler);
     for (const QString& held : GHeldMessages) std::fprintf(stderr, "%s\n", held.toLocal8Bit().constData());
     GHeldMessages.clear();
