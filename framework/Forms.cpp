@@ -100,6 +100,9 @@ void TCustomForm::Show() {
     HandleNeeded();
     if (!FShownBefore) {
         FShownBefore = true;
+        // Placed by its outer frame, where the window system can say before showing what it will be.
+        const TRect m = FPeer->FrameMargins();
+        SetBoundsQuietly(Left(), Top(), FClientWidth + m.Left + m.Right, FClientHeight + m.Top + m.Bottom);
         if (FPosition == poScreenCenter) {
             const TRect area = Application->Platform().ScreenRect();
             SetBoundsQuietly(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
@@ -330,6 +333,10 @@ void TCustomForm::PeerKeyDown(std::uint16_t vk, TShiftState shift) {
         if (vk == VK_TAB) mask = DLGC_WANTTAB;
         else if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN) mask = DLGC_WANTARROWS;
         else if (vk == VK_RETURN || vk == VK_ESCAPE) mask = DLGC_WANTALLKEYS;
+        // A key acts on its own press: held down, Enter would press the next window's default button
+        // as soon as this one closes. Tab and the arrows may go on moving the focus.
+        if ((shift & ssRepeat) && mask == DLGC_WANTALLKEYS) return;
+        shift &= static_cast<TShiftState>(~ssRepeat);
         // A dialog key the focused control does not want goes to the form, which offers it around.
         if (mask && !(focus && (focus->DialogCode() & mask)) && Perform(CM_DIALOGKEY, vk, shift) != 0) return;
         std::uint16_t key = vk;

@@ -64,7 +64,9 @@ constexpr TColor clBtnHighlight = clWhite;
 
 enum class TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
 
-// Which modifier keys and mouse buttons are down; ssDouble marks the second press of a double click.
+// Which modifier keys and mouse buttons are down; ssDouble marks the second press of a double click,
+// ssRepeat a key press of a key that was down already (auto-repeat, or held since before the window
+// had the focus).
 using TShiftState = std::uint8_t;
 constexpr TShiftState ssShift = 1 << 0;
 constexpr TShiftState ssAlt = 1 << 1;
@@ -73,6 +75,7 @@ constexpr TShiftState ssLeft = 1 << 3;
 constexpr TShiftState ssRight = 1 << 4;
 constexpr TShiftState ssMiddle = 1 << 5;
 constexpr TShiftState ssDouble = 1 << 6;
+constexpr TShiftState ssRepeat = 1 << 7;
 
 // Virtual key codes the program meets.
 constexpr std::uint16_t VK_TAB = 9;

@@ -70,7 +70,9 @@ protected:
             // Before QWidget::event, which would turn Tab into a focus move of Qt's own.
             if (const std::uint16_t vk = HandedBackKey(key->key())) {
                 // Qt reports Shift+Tab as Backtab, without always keeping the Shift.
-                const TShiftState shift = qtinput::ModifierState(key->modifiers()) | (key->key() == Qt::Key_Backtab ? ssShift : 0);
+                const TShiftState shift = qtinput::ModifierState(key->modifiers()) |
+                                          (key->key() == Qt::Key_Backtab ? ssShift : 0) |
+                                          (key->isAutoRepeat() ? ssRepeat : 0);
                 if (FSink) FSink->ChildKeyDown(vk, shift);
                 return true;
             }

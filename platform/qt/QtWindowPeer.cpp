@@ -5,9 +5,10 @@
 #include "platform/qt/QtGlyphs.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtTextView.h"
-#include "platform/qt/QtX11Put.h"
+#include "platform/qt/QtX11.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,9 +33,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -98,26 +101,39 @@ QImage WrapReadOnly(const TSurface& s) {
                   static_cast<qsizetype>(s.Width()) * 4, QImage::Format_RGB32);
 }
 
+// The program's modal dialog, brought back to the user after a press on, or an activation of, a window
+// it blocks: restored if the window manager minimised it, raised and focused. Without this, a minimised
+// dialog leaves a program that takes no click and no key and shows no way back. On X11, userTime is the
+// press's time and from the window pressed.
+void BringModalDialogBack(std::uint32_t userTime = 0, std::uint32_t from = 0) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    if (modal->windowState() & Qt::WindowMinimized) modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+    // Minimised by the window manager's own button, the window is unmapped without Qt knowing it, and Qt
+    // holds an activation back until the window is shown again: asked for here.
+    if (OnX11()) BringBack(static_cast<std::uint32_t>(modal->winId()), userTime, from);
+    modal->raise();
+    modal->activateWindow();
+}
+
 // Qt does not tell a window that another X client destroyed it (xdotool windowclose, a window
 // manager's kill); the X server does, and this watches for it.
+// It also sees the presses Qt drops on a window a modal dialog blocks.
 class TDestroyWatch final : public QAbstractNativeEventFilter {
 public:
-    explicit TDestroyWatch(std::function<void(std::uint32_t)> onDestroyed) : FOnDestroyed(std::move(onDestroyed)) {}
+    TDestroyWatch(std::function<void(std::uint32_t)> onDestroyed, std::function<void(const TX11Press&)> onPress)
+        : FOnDestroyed(std::move(onDestroyed)), FOnPress(std::move(onPress)) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
-        // The X protocol's DestroyNotify event: code 17 (the top bit marks a sent event), the
-        // destroyed window's id in bytes 8 to 11.
-        const auto* bytes = static_cast<const unsigned char*>(message);
-        if ((bytes[0] & 0x7F) != 17) return false;
-        std::uint32_t window;
-        std::memcpy(&window, bytes + 8, sizeof window);
-        FOnDestroyed(window);
+        if (const std::uint32_t window = DestroyedWindow(message)) FOnDestroyed(window);
+        if (const TX11Press press = PressOf(message); press.Window != 0) FOnPress(press);
         return false;
     }
 
 private:
     std::function<void(std::uint32_t)> FOnDestroyed;
+    std::function<void(const TX11Press&)> FOnPress;
 };
 
 // ---- The widget ------------------------------------------------------------------------------
@@ -133,12 +149,18 @@ public:
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            FDestroyWatch = std::make_unique<TDestroyWatch>([this](std::uint32_t window) {
-                if (!FSink || FNativeGone || window != internalWinId()) return;
-                FNativeGone = true;
-                // Told from the next turn of the loop, not from inside Qt's event reading.
-                QMetaObject::invokeMethod(this, [this] { if (FSink) FSink->PeerDestroyed(); }, Qt::QueuedConnection);
-            });
+            FDestroyWatch = std::make_unique<TDestroyWatch>(
+                [this](std::uint32_t window) {
+                    if (!FSink || FNativeGone || window != internalWinId()) return;
+                    FNativeGone = true;
+                    // Told from the next turn of the loop, not from inside Qt's event reading.
+                    QMetaObject::invokeMethod(this, [this] { if (FSink) FSink->PeerDestroyed(); }, Qt::QueuedConnection);
+                },
+                [this](const TX11Press& press) {
+                    if (press.Window != internalWinId() || !FSink || FInputEnabled) return;
+                    QMetaObject::invokeMethod(
+                        this, [press] { BringModalDialogBack(press.Time, press.Window); }, Qt::QueuedConnection);
+                });
             QCoreApplication::instance()->installNativeEventFilter(FDestroyWatch.get());
         }
     }
@@ -166,11 +188,21 @@ public:
         FClientOrigin = framePos + (geometry().topLeft() - frameGeometry().topLeft());
     }
 
+    void MoveFrameTo(const QPoint& framePos) {
+        ExpectMove(framePos);
+        if (!FEverShown && FPromisedFrame) {
+            // Qt learns the frame only once the window is framed: until then the client goes inside the
+            // frame the window manager promised.
+            setGeometry(QRect(framePos + QPoint(FPromisedFrame->Left, FPromisedFrame->Top), size()));
+            return;
+        }
+        move(framePos);
+    }
+
     // A frame presented while a frame batch is open: painted when the last batch closes.
     void Gather(const QRect& r);
     void PaintGathered() {
-        QRegion region = std::exchange(FGathered, QRegion());
-        if (!region.isEmpty()) region = PutStraight(region);
+        const QRegion region = std::exchange(FGathered, QRegion());
         if (!region.isEmpty()) repaint(region);
     }
 
@@ -181,31 +213,24 @@ public:
         update(clipped);
     }
 
-    // Puts what of region is the backing surface's alone straight onto the X11 window, and returns the
-    // rest for Qt to paint: parts awaiting the framework's repaint, parts under child widgets, and all
-    // of it when the window is not on screen or cannot take our pixels as they are.
-    QRegion PutStraight(const QRegion& region) {
-        if (!FBacking || FNativeGone || !windowHandle() || !windowHandle()->isExposed()) return region;
-        const auto window = static_cast<std::uint32_t>(internalWinId());
-        if (window != FX11Checked) {
-            FX11Checked = window;
-            FX11Put = TX11WindowPut::ForWindow(window);
-        }
-        if (!FX11Put) return region;
-        const QRegion straight =
-            (region & QRect(0, 0, FBacking->Width(), FBacking->Height())) - FDirty - childrenRegion();
-        if (straight.isEmpty()) return region;
-        for (const QRect& r : straight) FX11Put->Put(FBacking->View(), ToTRect(r));
-        FX11Put->Flush();
-        return region - straight;
-    }
-
-    // Thickness of the frame the window manager put around the client area, on each side.
+    // Thickness of the frame the window manager put around the client area, on each side; until the
+    // window manager has framed the window, what it said it would put there.
     TRect Margins() const {
         const QRect frame = frameGeometry();
         const QRect client = geometry();
-        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                frame.bottom() - client.bottom()};
+        const TRect known{client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                          frame.bottom() - client.bottom()};
+        const bool framed = known.Left || known.Top || known.Right || known.Bottom;
+        return !framed && FPromisedFrame ? *FPromisedFrame : known;
+    }
+
+    // Asks the window manager for the frame it will give the window, before the window is first shown,
+    // so that the window can be placed by its outer frame from the start. Once; X11 only.
+    void AskFrameBeforeShowing() {
+        if (FAskedFrame || FEverShown || !OnX11()) return;
+        FAskedFrame = true;
+        // Most window managers answer within a millisecond; one that does not gets the client size placed.
+        FPromisedFrame = RequestFrameExtents(static_cast<std::uint32_t>(winId()), 200);
     }
 
 protected:
@@ -217,6 +242,10 @@ protected:
             int& Depth;
             ~TLeave() { --Depth; }
         } leave{FDepth};
+        // Activated while a modal dialog blocks it (its taskbar entry, the window manager's switcher):
+        // the dialog comes forward instead.
+        if (e->type() == QEvent::WindowActivate && FSink && !FInputEnabled)
+            QMetaObject::invokeMethod(this, [] { BringModalDialogBack(); }, Qt::QueuedConnection);
         if (qtinput::IsInputEvent(e->type()) && (!FSink || !FInputEnabled)) {
             // A disabled window swallows its input but keeps painting.
             e->accept();
@@ -231,6 +260,12 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    void focusOutEvent(QFocusEvent* e) override {
+        // Keys released elsewhere are never reported here.
+        FKeysDown.clear();
+        QWidget::focusOutEvent(e);
+    }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         // The window system wants the window's picture again (uncovered, restored, mapped anew): the
@@ -311,6 +346,10 @@ protected:
         const int key = e->key();
         TShiftState shift = qtinput::ModifierState(e->modifiers());
         if (key == Qt::Key_Backtab) shift |= ssShift;
+        // Auto-repeat on X11 comes as release-press pairs, which Qt marks; a key already down (pressed
+        // again without a release in between) repeats as well.
+        const bool repeat = e->isAutoRepeat() || !FKeysDown.insert(key).second;
+        if (repeat) shift |= ssRepeat;
         const std::uint16_t vk = VirtualKeyOf(key);
         if (vk != 0 && FSink) FSink->PeerKeyDown(vk, shift);
 
@@ -324,6 +363,8 @@ protected:
                 text = (shift & ssShift) ? ch.toUpper() : ch.toLower();
             }
         }
+        // A held key types its character once: a held accelerator must not press its button again.
+        if (repeat) return;
         for (char32_t ch : text.toUcs4()) {
             // The key-down handler may have closed the window.
             if (!FSink) return;
@@ -334,6 +375,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override {
         // Windows repeats only the key-down while a key is held; X11 pairs each repeat with a release.
         if (e->isAutoRepeat()) return;
+        FKeysDown.erase(e->key());
         const std::uint16_t vk = VirtualKeyOf(e->key());
         if (vk == 0 || !FSink) return;
         TShiftState shift = qtinput::ModifierState(e->modifiers());
@@ -365,6 +407,7 @@ private:
 
     void showEvent(QShowEvent* e) override {
         QWidget::showEvent(e);
+        FEverShown = true;
         if (windowHandle()) windowHandle()->installEventFilter(this);
         if (!FRequestedFramePos) Placed();
     }
@@ -392,9 +435,11 @@ private:
     const TSurface* FBacking;    // owned by the framework; null once the peer is gone
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
     QRegion FGathered;           // presented in an open frame batch, not yet on screen
-    std::uint32_t FX11Checked = 0;             // the native window FX11Put was made for (or found unfit)
-    std::unique_ptr<TX11WindowPut> FX11Put;    // null: frames go through Qt's backing store
     bool FInputEnabled = true;
+    bool FEverShown = false;
+    bool FAskedFrame = false;
+    std::optional<TRect> FPromisedFrame;  // the window manager's answer before the first map, if any
+    std::set<int> FKeysDown;     // Qt keys pressed while this window had the focus and not yet released
     int FDepth = 0;              // nesting of this widget's event() calls
     const bool FPlacesItself = WindowsPlaceThemselves();
     std::optional<QPoint> FRequestedFramePos;  // a move we asked for and the window system has not made yet
@@ -423,7 +468,7 @@ void PaintGatheredFrames() {
 class TQtWindowPeer final : public IWindowPeer {
 public:
     TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing)
-        : FGlyphs(dynamic_cast<TQtGlyphRenderer*>(spec.Glyphs)) {
+        : FKind(spec.Kind), FGlyphs(dynamic_cast<TQtGlyphRenderer*>(spec.Glyphs)) {
         Qt::WindowFlags flags;
         if (spec.Kind == TWindowKind::Dialog)
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -469,9 +514,7 @@ public:
     }
 
     void MoveTo(TPoint screenPos) override {
-        if (!FWidget) return;
-        FWidget->ExpectMove({screenPos.X, screenPos.Y});
-        FWidget->move(screenPos.X, screenPos.Y);
+        if (FWidget) FWidget->MoveFrameTo({screenPos.X, screenPos.Y});
     }
 
     TPoint Position() const override {
@@ -480,7 +523,11 @@ public:
         return {p.x(), p.y()};
     }
 
-    TRect FrameMargins() const override { return FWidget ? FWidget->Margins() : TRect{}; }
+    TRect FrameMargins() const override {
+        if (!FWidget) return {};
+        if (FKind == TWindowKind::Dialog) FWidget->AskFrameBeforeShowing();
+        return FWidget->Margins();
+    }
 
     void Show() override {
         if (FWidget) FWidget->show();
@@ -495,7 +542,9 @@ public:
     }
 
     void SetModal(bool modal) override {
-        if (FWidget) FWidget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        if (!FWidget) return;
+        FWidget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        if (modal) OwnByActiveWindow();
     }
 
     void Activate() override {
@@ -531,6 +580,22 @@ public:
     }
 
 private:
+    // A modal dialog belongs to the window it was opened from: the window manager keeps it above that
+    // window, gives it no taskbar entry and, where it honours the hints, no minimise button. Set before
+    // the first map, when window managers read it.
+    void OwnByActiveWindow() {
+        QWidget* owner = QApplication::activeWindow();
+        if (!owner || owner == FWidget) {
+            owner = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != FWidget && w->isVisible() && dynamic_cast<TPeerWidget*>(w)) owner = w;
+        }
+        if (!owner || !owner->windowHandle()) return;
+        FWidget->createWinId();
+        if (QWindow* window = FWidget->windowHandle()) window->setTransientParent(owner->windowHandle());
+    }
+
+    TWindowKind FKind;
     QPointer<TPeerWidget> FWidget;
     TQtGlyphRenderer* FGlyphs;  // the application's, which outlives its windows; null: no text views
 };
