@@ -72,7 +72,9 @@ TInputOutcome TWin32Input::Handle(HWND window, IWindowSink& sink, UINT msg, WPAR
         return TInputOutcome::Handled;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        sink.PeerKeyDown(static_cast<std::uint16_t>(wParam), win32::KeyboardShiftState());
+        // Bit 30: the key was down before this message (auto-repeat, or held since before the focus came).
+        sink.PeerKeyDown(static_cast<std::uint16_t>(wParam),
+                         static_cast<TShiftState>(win32::KeyboardShiftState() | ((lParam & (1 << 30)) ? ssRepeat : 0)));
         // Alt+F4 and the menu keys are the window system's as well.
         return msg == WM_SYSKEYDOWN ? TInputOutcome::PassOn : TInputOutcome::Handled;
     case WM_KEYUP:
@@ -98,8 +100,9 @@ TInputOutcome TWin32Input::Handle(HWND window, IWindowSink& sink, UINT msg, WPAR
         } else {
             FHighSurrogate = 0;
         }
-        // Handled even when not printable: DefWindowProc would beep at an Alt+letter no menu takes.
-        if (Printable(ch)) sink.PeerChar(ch, alt);
+        // Handled even when not printable: DefWindowProc would beep at an Alt+letter no menu takes. A held
+        // key types its character once: a held accelerator must not press its button again.
+        if (Printable(ch) && !(lParam & (1 << 30))) sink.PeerChar(ch, alt);
         return TInputOutcome::Handled;
     }
     default:

@@ -164,7 +164,9 @@ private:
         case WM_KEYDOWN:
             // The form decides what Tab, Enter and Escape do: move the focus, press a button.
             if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) {
-                if (self->FSink) self->FSink->ChildKeyDown(static_cast<std::uint16_t>(wParam), win32::KeyboardShiftState());
+                if (self->FSink)
+                    self->FSink->ChildKeyDown(static_cast<std::uint16_t>(wParam),
+                                              static_cast<TShiftState>(win32::KeyboardShiftState() | ((lParam & (1 << 30)) ? ssRepeat : 0)));
                 return 0;
             }
             // Ctrl+A selects the whole text, which a multi-line EDIT does not do by itself everywhere.
