@@ -77,15 +77,15 @@ struct THead {
     float HalfW = 33.5f, HalfUp = 52, HalfDown = 52;
     float EyeY = 91, EyeDx = 16;
     float NoseTipY = 109.5f;
-    float MouthY = 126, MouthHalfW = 11.5f, CornerLift = 0.6f, Open = 0;
+    float MouthY = 126, MouthHalfW = 12, CornerLift = 1.7f, Open = 0;
     float BrowRaise = 0;
 
     explicit THead(float laugh) : L(laugh) {
         HalfDown = 52 + 5.5f * L;
         EyeY = 91 - 0.6f * L;
         MouthY = 126 + 3.2f * L;
-        MouthHalfW = 11.5f + 11.0f * std::pow(L, 0.8f);
-        CornerLift = 0.6f + 5.0f * L;
+        MouthHalfW = 12.0f + 10.5f * std::pow(L, 0.8f);
+        CornerLift = 1.7f + 3.9f * L;
         Open = 18.0f * std::pow(L, 1.15f);
         BrowRaise = 3.2f * L;
     }
@@ -543,14 +543,16 @@ THand Shaped(THand hand, float cx, float cy, float k, float fan) {
 }
 
 void PaintHands(TCanvas& c) {
-    // The sitter's left hand lies underneath, reaching in from the right, fingers to the left.
+    // The sitter's left hand lies underneath, reaching in from the right, fingers to the left. They lie
+    // close together and slip under the other hand, the middle one longest, so only the little finger's
+    // tip shows below it.
     const THand underSmall = Moved({{125, 277, 14, 9.5f, -0.12f},
-                      {{112, 270, 100, 272, 2.7f, 2.5f}, {100, 272, 95, 276.5f, 2.5f, 2.1f},
-                       {112, 274.5f, 98, 277.5f, 2.8f, 2.6f}, {98, 277.5f, 93.5f, 282, 2.6f, 2.2f},
-                       {112, 279, 99, 282, 2.7f, 2.5f}, {99, 282, 95.5f, 286, 2.5f, 2.1f},
-                       {113, 283.5f, 104, 286, 2.4f, 2.2f}, {104, 286, 101, 289, 2.2f, 1.8f},
+                      {{112, 267, 100, 268.5f, 2.7f, 2.5f}, {100, 268.5f, 94.5f, 272, 2.5f, 2.1f},
+                       {112, 271.5f, 98.5f, 273.5f, 2.8f, 2.6f}, {98.5f, 273.5f, 93, 277.5f, 2.6f, 2.2f},
+                       {112, 276, 100, 278, 2.7f, 2.5f}, {100, 278, 95.5f, 281.5f, 2.5f, 2.1f},
+                       {112.5f, 280, 104, 282, 2.4f, 2.2f}, {104, 282, 100.5f, 284.5f, 2.2f, 1.8f},
                        {129, 270, 119, 266.5f, 3.2f, 2.6f}, {140, 272, 126, 277, 7.5f, 7.0f}}}, 4, 10);
-    const THand under = Shaped(underSmall, 118, 283, 1.14f, -0.15f);
+    const THand under = Shaped(underSmall, 118, 283, 1.14f, -0.05f);
     // The right hand rests over it, reaching in from the left, fingers drooping over the other's back.
     const THand overSmall = Moved({{80, 268, 14.5f, 9.5f, 0.1f},
                      {{91, 261.5f, 104, 263, 2.8f, 2.6f}, {104, 263, 110.5f, 267.5f, 2.6f, 2.2f},
@@ -718,27 +720,31 @@ float HeadDome(const THead& h, float x, float y) {
 float FaceHeight(const THead& h, float x, float y) {
     const float hw = h.HalfWidthAt(y);
     if (hw <= 0.5f) return 0;
-    const float dx = x - h.Cx, adx = std::fabs(dx);
+    const float dx = x - h.Cx;
+    // The features come in mirrored pairs measured from the middle; a plain |dx| would fold every pair
+    // into a crease down the middle of the face, which the light turns into a hard line from the
+    // forehead to the lip, so the middle is rounded off.
+    const float adx = std::sqrt(dx * dx + 2.0f * 2.0f);
     const float L = h.L;
     float z = HeadDome(h, x, y);
     // The brow ridge, and the eye sockets under it with the eyeballs' curve inside them.
     z += 2.2f * Gauss(adx - 14, y - (81 - h.BrowRaise), 10, 3.2f);
-    z -= 4.2f * Gauss(adx - h.EyeDx, y - (h.EyeY - 0.5f), 7.0f, 5.0f);
+    z -= 3.3f * Gauss(adx - h.EyeDx, y - (h.EyeY - 0.5f), 7.0f, 5.0f);
     z += 1.6f * Gauss(adx - h.EyeDx, y - h.EyeY, 4.2f, 2.6f);
     // The nose: a narrow bridge from between the brows, a small rounded tip and neat wings.
     const float bridge = Smoothstep(85, 106, y) * Smoothstep(113, 108, y);
-    z += (1.2f + 2.6f * Smoothstep(86, 107, y)) * bridge * Gauss(dx, 0, 2.5f + 0.6f * Smoothstep(95, 108, y), 1);
+    z += (1.2f + 2.6f * Smoothstep(86, 107, y)) * bridge * Gauss(dx, 0, 3.0f + 0.6f * Smoothstep(95, 108, y), 1);
     z += 3.2f * Gauss(dx, y - (h.NoseTipY), 2.5f, 2.4f);
     z += 1.5f * Gauss(adx - (4.4f + 1.3f * L), y - (h.NoseTipY + 2.4f), 1.8f, 1.7f);
     // Cheekbones that round and rise as she laughs.
-    z += (2.6f + 4.5f * L) * Gauss(adx - (18 + 2.5f * L), y - (104 - 5 * L), 8 + 2.5f * L, 6.5f + 1.5f * L);
+    z += (3.0f + 4.1f * L) * Gauss(adx - (18 + 2.5f * L), y - (104 - 5 * L), 8 + 2.5f * L, 6.5f + 1.5f * L);
     // Below the cheekbone the cheek falls in a little towards the jaw; laughing fills it out.
-    z -= 1.3f * (1 - L) * Gauss(adx - 22, y - 121, 5.5f, 6.5f);
+    z -= 0.5f * (1 - L) * Gauss(adx - 22, y - 121, 5.5f, 6.5f);
     // The two small ridges running from under the nose to the bow of the upper lip.
     const float philtrumY = 0.5f * (h.NoseTipY + 3 + h.MouthY - 3);
-    z += 0.3f * (1 - 0.6f * L) * Gauss(adx - 2.0f, y - philtrumY, 1.2f, 3.0f);
+    z += 0.15f * (1 - 0.6f * L) * (Gauss(dx - 2.0f, y - philtrumY, 1.5f, 3.0f) + Gauss(dx + 2.0f, y - philtrumY, 1.5f, 3.0f));
     // The muzzle round the mouth, the fullness of the lower lip, the groove under it and the chin.
-    z += 2.6f * Gauss(dx, y - (h.MouthY - 1), 13 + 5 * L, 8);
+    z += 2.6f * Gauss(dx, y - (h.MouthY - 1), 15 + 3 * L, 8);
     z += 1.0f * (1 - L) * Gauss(dx, y - (h.MouthY + 2.6f), 7, 1.8f);
     z -= 0.8f * Gauss(dx, y - (h.MouthY + 7.5f + 2 * L), 6, 1.8f);
     z += 2.6f * Gauss(dx, y - (h.ChinY() - 8), 9.5f, 5);
@@ -819,7 +825,7 @@ void PaintFace(TCanvas& c, const THead& h) {
         skin = Mix(skin, Rgb(120, 118, 96) * (0.7f + 0.5f * s), 0.28f * halfTone);
         // The sockets are glazed warm and a little darker, as flesh in shadow over bone.
         const float socket = Gauss(adx - h.EyeDx + 0.5f, y - h.EyeY + 0.5f, 8, 6);
-        skin = Mix(skin, Rgb(132, 88, 74) * (0.6f + 0.4f * s), 0.3f * socket);
+        skin = Mix(skin, Rgb(132, 88, 74) * (0.6f + 0.4f * s), 0.18f * socket);
         // Only the planes facing the window carry a sheen; on the far cheek it would read as a stray dab.
         skin = skin + Rgb(30, 28, 24) * (0.3f * spec * (1 - shadow) * Smoothstep(14, 2, dx));
         // Skin is never one flat colour, but its warm and cool passages are broad glazes, not speckle.
@@ -844,8 +850,8 @@ void PaintEyes(TCanvas& c, const THead& h) {
             const float tOut = t * side;  // 1 at the outer corner
             const float k = std::max(0.0f, 1 - t * t);
             const float mid = centre(t) - 0.6f * tOut;  // outer corners sit a touch higher
-            const float upper = mid - 3.1f * open * std::pow(k, 0.7f) + 0.3f * (1 - open);
-            const float lower = mid + 2.3f * open * std::pow(k, 0.9f) + 0.2f;
+            const float upper = mid - 3.6f * open * std::pow(k, 0.7f) + 0.3f * (1 - open);
+            const float lower = mid + 2.1f * open * std::pow(k, 0.9f) + 0.2f;
             float alpha = 0;
             // Lid crease above the eye, then the upper lid's lash line, darkest towards the outer corner.
             const float crease = mid - 3.4f * std::pow(k, 0.7f) - 2.4f - 0.6f * L;
@@ -864,18 +870,21 @@ void PaintEyes(TCanvas& c, const THead& h) {
             if (std::fabs(t) < 1 && y > upper && y < lower) {
                 // Inside the opening: the white, shaded under the lid, and the iris.
                 const float edge = Smoothstep(0, 0.6f, std::min(y - upper, lower - y));
-                TRgb eye = Rgb(164, 152, 132) * (0.55f + 0.45f * Smoothstep(upper, upper + 2.5f, y)) * (1 - 0.5f * t * t);
+                // The white is never white: shaded under the lid, towards the corners and on the far side.
+                TRgb eye = Rgb(170, 158, 138) * (0.7f + 0.3f * Smoothstep(upper, upper + 2.0f, y)) * (1 - 0.45f * t * t) *
+                           (side > 0 ? 0.8f : 1.0f);
                 const float ix = ex - side * 0.4f, iy = ey + 0.1f;
                 const float ir = std::hypot(x - ix, y - iy);
                 if (ir < 3.9f) {
                     const float ia = Smoothstep(3.9f, 3.3f, ir);
                     TRgb iris = Mix(Rgb(96, 72, 42), Rgb(48, 34, 22), Smoothstep(1.0f, 3.6f, ir));
                     iris = Mix(iris, Rgb(18, 13, 10), Smoothstep(1.9f, 1.3f, ir));
-                    iris = iris * (0.7f + 0.3f * Smoothstep(upper, upper + 3.5f, y));
+                    iris = iris * (0.8f + 0.2f * Smoothstep(upper, upper + 3.0f, y));
                     eye = Mix(eye, iris, ia);
                 }
-                const float glint = std::hypot(x - (ix - 1.3f), y - (iy - 1.2f));
-                eye = Mix(eye, Rgb(232, 226, 210), 0.85f * Smoothstep(0.9f, 0.4f, glint));
+                // The window shows in each eye as a small bright catchlight, up towards the light.
+                const float glint = std::hypot(x - (ix - 1.2f), y - (iy - 1.1f));
+                eye = Mix(eye, Rgb(244, 238, 224), Smoothstep(1.05f, 0.55f, glint));
                 col = Mix(col, eye, edge);
                 alpha = std::max(alpha, edge);
                 if (alpha == edge) col = eye;
@@ -954,8 +963,10 @@ void PaintMouth(TCanvas& c, const THead& h) {
         const float k = std::max(0.0f, 1 - t * t);
         const float line = h.LipLine(t), top = h.OpeningTop(t), bottom = h.OpeningBottom(t);
         // Lips thin as they stretch; the upper one dips at the middle in a soft bow.
-        const float upperT = (3.3f - 1.5f * L) * std::pow(k, 0.5f) * (1 - 0.22f * std::exp(-t * t / 0.015f));
-        const float lowerT = (4.3f - 1.9f * L) * std::pow(k, 0.6f);
+        // The upper lip keeps its height well out towards the corners, so its dark does not arch over the
+        // mouth like a frown.
+        const float upperT = (3.1f - 1.3f * L) * std::pow(k, 0.35f) * (1 - 0.22f * std::exp(-t * t / 0.015f));
+        const float lowerT = (3.4f - 1.0f * L) * std::pow(k, 0.6f);
         const float soft = 0.55f;
         float alpha = 0;
         // The lips, their edges blending into the skin.
@@ -964,14 +975,14 @@ void PaintMouth(TCanvas& c, const THead& h) {
         const float inLower = std::min(SoftInside(y - bottom + 0.3f, soft), SoftInside(bottom + lowerT - y, 1.2f));
         if (inUpper > 0) {
             const float f = Clamp01((top - y) / std::max(upperT, 0.1f));
-            col = Rgb(140, 82, 72) * (0.52f + 0.18f * f) * (1 - 0.2f * at);
+            col = Rgb(140, 82, 72) * (0.6f + 0.2f * f) * (1 - 0.2f * at);
             alpha = inUpper * Smoothstep(1.1f, 0.85f, at);
         }
         if (inLower > 0) {
             const float f = Clamp01((y - bottom) / std::max(lowerT, 0.1f));
             TRgb lip = Rgb(162, 100, 88) * (0.85f + 0.2f * std::sin(f * kPi)) * (1 - 0.2f * at);
             // A moist gleam on the lower lip, left of centre where the light falls.
-            lip = lip + Rgb(48, 40, 34) * (0.85f * Gauss(x - (h.Cx - 3), y - (bottom + lowerT * 0.4f), 2.6f, 0.9f));
+            lip = lip + Rgb(48, 40, 34) * (0.6f * Gauss(x - (h.Cx - 3), y - (bottom + lowerT * 0.4f), 2.6f, 0.9f));
             lip = lip * (1 - 0.35f * Smoothstep(0.35f, 1.0f, f));
             col = lip;
             alpha = inLower * Smoothstep(1.1f, 0.85f, at);
@@ -1009,8 +1020,11 @@ void PaintMouth(TCanvas& c, const THead& h) {
             col = alpha > 0 ? Mix(col, Rgb(96, 52, 44), la) : Rgb(96, 52, 44);
             alpha = std::max(alpha, la);
         }
-        // The corners tuck into the cheeks and stay in a small dark, the one away from the window deeper.
-        const float corner = (t > 0 ? 0.5f : 0.36f) * Gauss((at - 1.0f) * w, y - h.LipLine(1) - 0.3f, 1.4f, 1.1f);
+        // The corners tuck into the cheeks in a small dark that turns up a little, the one away from the
+        // window deeper: the mouth at rest is ready to smile.
+        const float cornerY = h.LipLine(1);
+        const float tuck = SegmentDistance(at * w, y, w - 1.2f, cornerY + 0.2f, w + 0.9f, cornerY - 0.7f);
+        const float corner = (t > 0 ? 0.42f : 0.3f) * std::exp(-tuck * tuck / 0.7f);
         if (corner > 0.02f) {
             col = alpha > 0 ? Mix(col, Rgb(84, 48, 40), corner / std::max(corner, alpha)) : Rgb(84, 48, 40);
             alpha = std::max(alpha, corner);
