@@ -5,10 +5,10 @@ set(CPACK_PACKAGE_CONTACT "The authors of Smiralum <authors@smiralum.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cheerful portrait that laughs, with growing Czech aphorisms")
 set(CPACK_PACKAGE_DESCRIPTION
     "A small cheerful desktop program: a borderless window with a painted\n\
-portrait whose face laughs and calms down every 16 seconds, and short\n\
-Czech aphorisms that grow from a tiny font until they fill a silver\n\
-panel. A dialog of jokes with a running dog and a dedication are one\n\
-click away.")
+portrait whose face laughs and calms down in turn every 16 seconds, and\n\
+short Czech aphorisms that grow from a tiny font until they fill a\n\
+silver panel. A dialog of jokes with a little dog running above them\n\
+and a dedication are one click away.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

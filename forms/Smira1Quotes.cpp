@@ -21,9 +21,9 @@ const std::array<std::string_view, 53> Quotes = {
     "nevyváznete.",
 
     "Kdo hledá\r"
-    "výmluvy, najde je\r"
-    "vždycky rychleji\r"
-    "než řešení.",
+    "brýle, musí je\r"
+    "nejdřív najít\r"
+    "bez brýlí.",
 
     "Svět patří\r"
     "odvážným. Opatrní\r"
@@ -34,8 +34,8 @@ const std::array<std::string_view, 53> Quotes = {
     "je její úsměv.",
 
     "Je lepší milovat\r"
-    "bez rozumu než\r"
-    "rozumět bez lásky.",
+    "než se mračit. Vrásky\r"
+    "jsou pak hezčí.",
 
     "Když najdete v\r"
     "životě cestu bez\r"
@@ -43,9 +43,9 @@ const std::array<std::string_view, 53> Quotes = {
     "nikam nevede.",
 
     "Láska je to,\r"
-    "co se stane, když\r"
-    "se dva lidé smějí\r"
-    "stejnému vtipu.",
+    "kvůli čemu sníte\r"
+    "i připálenou\r"
+    "večeři s úsměvem.",
 
     "Udělat něco\r"
     "rychle? Požádejte\r"
@@ -57,12 +57,12 @@ const std::array<std::string_view, 53> Quotes = {
     "Já jsem bez chyby.",
 
     "Přítel - někdo,\r"
-    "kdo o tobě ví\r"
-    "všechno, a přesto\r"
-    "tě má rád.",
+    "kdo tě zná,\r"
+    "a stejně ti pomůže\r"
+    "se stěhováním.",
 
     "Kde všechno\r"
-    "selhalo, pomůže návod.",
+    "selhalo, zbývá návod.",
 
     "Lenoch\r"
     "není líný. Jen si\r"
@@ -75,7 +75,7 @@ const std::array<std::string_view, 53> Quotes = {
     "nepřijdeš.",
 
     "Realita je iluze\r"
-    "z nedostatku alkoholu.",
+    "z nedostatku kávy.",
 
     "Dívky, pomozte\r"
     "nám najít cestu\r"
@@ -87,12 +87,12 @@ const std::array<std::string_view, 53> Quotes = {
     "smrtí život?",
 
     "Bůh není mrtev.\r"
-    "Mrtvý je Nietzsche.",
+    "Mrtev je Nietzsche.",
 
     "Svatby jsou\r"
-    "jako volby: slibuje\r"
-    "se hodně a splní\r"
-    "se, co se dá.",
+    "dojemné: pláče\r"
+    "nevěsta, maminka\r"
+    "i tatínek nad účtem.",
 
     "Hospoda je\r"
     "jediný parlament,\r"
@@ -102,8 +102,7 @@ const std::array<std::string_view, 53> Quotes = {
 
     "Chlast je tvůj\r"
     "nejhorší nepřítel.\r"
-    "Jenže kdo před\r"
-    "nepřítelem utíká,\r"
+    "Kdo před ním utíká,\r"
     "je zbabělec.",
 
     "Milujte své\r"
@@ -115,16 +114,16 @@ const std::array<std::string_view, 53> Quotes = {
     "jde až na kost.",
 
     "Matematika je\r"
-    "jasná věc: pět\r"
-    "ze čtyř lidí jí\r"
-    "nerozumí.",
+    "krásná věda. Jen\r"
+    "škoda, že se v ní\r"
+    "tolik počítá.",
 
     "Panenství může\r"
     "člověk ztratit jen\r"
     "jednou, rozum denně.",
 
     "Usmívej se, lidé\r"
-    "pak přemýšlejí,\r"
+    "pak budou hádat,\r"
     "co máš za lubem.",
 
     "Aby byl člověk\r"
@@ -138,9 +137,10 @@ const std::array<std::string_view, 53> Quotes = {
     "společná kuchyň.",
 
     "Žena myslí buď\r"
-    "na všechno najednou,\r"
-    "nebo na to, na co\r"
-    "muž zapomněl.",
+    "na všechno, nebo\r"
+    "na to, co muž\r"
+    "zapomněl. Tedy\r"
+    "na všechno.",
 
     "K dosažení\r"
     "úspěchu stačí dvě\r"
@@ -158,17 +158,17 @@ const std::array<std::string_view, 53> Quotes = {
     "teprve přijdou.",
 
     "Otrok netouží po\r"
-    "svobodě. Touží po\r"
-    "vlastních otrocích.",
+    "svobodě. Stačí mu\r"
+    "prodloužený víkend.",
 
     "Není divu, že jsem\r"
-    "unavený. Nic nedělat\r"
-    "je dřina: nikdy\r"
-    "nevíš, kdy máš hotovo.",
+    "chytrý. Rozum mám\r"
+    "po tátovi a ten\r"
+    "ho skoro nepoužil.",
 
     "Nevěřte na zázraky\r"
-    "napůl. Počítejte\r"
-    "s nimi naplno!",
+    "– spoléhejte\r"
+    "na ně.",
 
     "Život je pohlavně\r"
     "přenosná nemoc\r"
@@ -180,7 +180,7 @@ const std::array<std::string_view, 53> Quotes = {
     "jednoduché řešení.\r"
     "A špatné.",
 
-    "To, že jsi katolík ti\r"
+    "To, že jsi katolík, ti\r"
     "svatozář nezaručí.\r"
     "Ani stání v garáži\r"
     "z tebe neudělá\r"
@@ -197,9 +197,9 @@ const std::array<std::string_view, 53> Quotes = {
     "je dokončit.",
 
     "Proč dělat něco\r"
-    "dnes, když to\r"
-    "zítra může udělat\r"
-    "někdo jiný?",
+    "pořádně, když to\r"
+    "jde udělat\r"
+    "dvakrát?",
 
     "Nejkrásnější ze\r"
     "všech diet je\r"
@@ -240,9 +240,9 @@ const std::array<std::string_view, 53> Quotes = {
     "tisíckrát.",
 
     "Život lze správně\r"
-    "pochopit jen zpětně,\r"
-    "ale žít se dá\r"
-    "jen dopředu.",
+    "pochopit jen zpětně.\r"
+    "Proto mívají babičky\r"
+    "vždycky pravdu.",
 
     "Sex je dědičný. Pokud\r"
     "ho neměli tvoji rodiče,\r"

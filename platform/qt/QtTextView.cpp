@@ -34,6 +34,9 @@ std::uint16_t HandedBackKey(int key) {
     }
 }
 
+// Pixels between the view's border and its text, on every side.
+constexpr int TextViewMargin = 1;
+
 class TTextViewWidget final : public QPlainTextEdit {
 public:
     TTextViewWidget(QWidget& window, IChildSink& sink, std::function<bool()> inputEnabled)
@@ -42,6 +45,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
         setTabChangesFocus(false);
+        KeepNativeMargin();
         // Input for the view arrives at its viewport and scroll bars too; a window that takes no
         // input must not let any of it through.
         viewport()->installEventFilter(this);
@@ -51,6 +55,11 @@ public:
     }
 
     void Detach() { FSink = nullptr; }
+
+    // The margin a native multi-line edit leaves inside its border, not the 4 pixels of a rich text
+    // page: a memo's lines are laid out for the native width, and the larger margin would hide the
+    // end of the widest ones at the scroll bar. New text resets the document's frame, margin and all.
+    void KeepNativeMargin() { document()->setDocumentMargin(TextViewMargin); }
     bool InHandler() const { return FDepth > 0; }
 
 protected:
@@ -185,6 +194,7 @@ public:
         list.reserve(static_cast<qsizetype>(lines.size()));
         for (const std::string& line : lines) list.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
         FWidget->setPlainText(list.join(QLatin1Char('\n')));
+        FWidget->KeepNativeMargin();
     }
 
 private:

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const wchar_t* ViewProperty = L"SmiralumTextView";
+constexpr int TextViewMargin = 1;  // pixels between the border and the text, left and right
 bool GQuietFocus = false;  // set while the program itself moves the focus into a view
 
 class TWin32TextView final : public ITextViewPeer {
@@ -52,7 +53,10 @@ public:
         const LOGFONTW log = FGlyphs.LogFont(font);
         HFONT next = CreateFontIndirectW(&log);
         if (!next) throw std::runtime_error("Windows cannot make the font " + font.Name + ": " + win32::LastErrorText());
-        if (FWindow) SendMessageW(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(next), TRUE);
+        if (FWindow) {
+            SendMessageW(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(next), TRUE);
+            SetMargins();
+        }
         if (FFont) DeleteObject(FFont);
         FFont = next;
         FTextColor = color;
@@ -118,6 +122,13 @@ private:
         // No limit on the text the program puts in.
         SendMessageW(FWindow, EM_SETLIMITTEXT, 0, 0);
         if (FFont) SendMessageW(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+        SetMargins();
+    }
+
+    // A new font brings margins of its own, derived from its character widths;
+    // the memo's lines are laid out for the classic pixel a side.
+    void SetMargins() {
+        SendMessageW(FWindow, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(TextViewMargin, TextViewMargin));
     }
 
     void Destroy() {

@@ -26,7 +26,7 @@ const std::array<std::string_view, 53> FirstLines = {
     "Žena myslí buď", "K dosažení", "Dospělý je člověk,",
     "Nenechte se", "Otrok netouží po", "Není divu, že jsem",
     "Nevěřte na zázraky", "Život je pohlavně", "Každý komplexní",
-    "To, že jsi katolík ti", "Pamatuj, že smrt je", "Žena inspiruje",
+    "To, že jsi katolík, ti", "Pamatuj, že smrt je", "Žena inspiruje",
     "Proč dělat něco", "Nejkrásnější ze", "Jsou tři druhy",
     "Říká se, že peníze", "Hloupost je", "Nejste-li úspěšní,",
     "Nikdy se nezabavuj", "Skutečný milovník", "Život lze správně",

@@ -5,9 +5,13 @@
 #include "platform/win32/Win32WindowPeer.h"
 #include "tests/win32/backend/Win32TestSupport.h"
 
+#include "framework/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -231,6 +235,107 @@ TEST_F(Win32TextView, ViewOutlivedByItsWindowIsHarmless) {
     View->SetBounds({0, 0, 5, 5});
     View->SetScrollBars(TScrollStyle::ssNone);
     View->SetFocused(true);
+}
+
+// The jokes dialog's memo as the dialog sets it up: 473 x 201 at 16, 88 in a client area of 502 x 346,
+// "Arial CE" 13 pixels high, a vertical scroll bar, no wrapping, and the program's jokes.
+class Win32JokesMemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Backing.Resize(502, 346, clSilver);
+        TWindowSpec spec{TWindowKind::Dialog, 502, 346, "Jokes"};
+        spec.Glyphs = &Glyphs;
+        Peer = TestPlatform().CreateWindow(Sink, spec, Backing);
+        View = Peer->CreateTextView(Child);
+        View->SetColor(clWhite);
+        View->SetReadOnly(true);
+        View->SetScrollBars(TScrollStyle::ssVertical);
+        View->SetWordWrap(false);
+        View->SetFont({"Arial CE", 13}, clBlack);
+        View->SetBounds({16, 88, 16 + 473, 88 + 201});
+        const std::span<const std::uint8_t> data = LoadResource("TEXT", "JOKES");
+        std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+        if (text.ends_with('\n')) text.remove_suffix(1);
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find('\n', start);
+            Lines.emplace_back(text.substr(start, end - start));
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+        View->SetLines(Lines);
+        View->SetVisible(true);
+        Peer->Show();
+        Peer->Activate();
+        PumpUntil([&] { return Sink.Paints() > 0; });
+    }
+    void TearDown() override {
+        View.reset();
+        Peer.reset();
+    }
+    HWND Edit() { return Win32TextViewWindow(*View); }
+
+    TWin32GlyphRenderer Glyphs;
+    TRecordingSink Sink;
+    TChildRecorder Child;
+    TSurface Backing;
+    std::unique_ptr<IWindowPeer> Peer;
+    std::unique_ptr<ITextViewPeer> View;
+    std::vector<std::string> Lines;
+};
+
+TEST_F(Win32JokesMemo, KeepsThePixelMarginsOfANativeEditAfterItsFontIsSet) {
+    // The font the memo sets would bring margins derived from its character widths instead.
+    const LRESULT margins = SendMessageW(Edit(), EM_GETMARGINS, 0, 0);
+    EXPECT_EQ(LOWORD(margins), 1);
+    EXPECT_EQ(HIWORD(margins), 1);
+    View->SetWordWrap(true);  // a remade control gets them too
+    const LRESULT remade = SendMessageW(Edit(), EM_GETMARGINS, 0, 0);
+    EXPECT_EQ(LOWORD(remade), 1);
+    EXPECT_EQ(HIWORD(remade), 1);
+}
+
+TEST_F(Win32JokesMemo, EveryLineEndsBeforeTheScrollBar) {
+    ASSERT_EQ(Lines.size(), 952u);
+    ASSERT_EQ(SendMessageW(Edit(), EM_GETLINECOUNT, 0, 0), 952);
+    RECT area{};
+    SendMessageW(Edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const int areaWidth = area.right - area.left;
+    ASSERT_GT(areaWidth, 400);
+
+    HDC dc = GetDC(Edit());
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Edit(), WM_GETFONT, 0, 0)));
+    std::size_t widest = 0;
+    int widestWidth = 0;
+    std::string tooWide;
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        const std::wstring line = win32::Widen(Lines[i]);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        if (size.cx > widestWidth) {
+            widestWidth = size.cx;
+            widest = i;
+        }
+        if (size.cx > areaWidth)
+            tooWide += "\n  line " + std::to_string(i + 1) + " (" + std::to_string(size.cx) + " px): " + Lines[i];
+    }
+    SelectObject(dc, old);
+    ReleaseDC(Edit(), dc);
+    EXPECT_TRUE(tooWide.empty()) << "wider than the text area of " << areaWidth << " px:" << tooWide;
+    EXPECT_GT(widestWidth, areaWidth - 40) << "the measure found no line near the edge; is it measuring?";
+
+    // What the reader sees: End on the widest line leaves its start where it was.
+    const LRESULT start = SendMessageW(Edit(), EM_LINEINDEX, static_cast<WPARAM>(widest), 0);
+    const LRESULT before = SendMessageW(Edit(), EM_POSFROMCHAR, static_cast<WPARAM>(start), 0);
+    View->SetFocused(true);
+    SendMessageW(Edit(), EM_SETSEL, static_cast<WPARAM>(start), start);
+    SendMessageW(Edit(), WM_KEYDOWN, VK_END, 0);
+    SendMessageW(Edit(), WM_KEYUP, VK_END, 0);
+    DWORD caret = 0;
+    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    EXPECT_EQ(static_cast<LRESULT>(caret), start + SendMessageW(Edit(), EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+    EXPECT_EQ(static_cast<short>(LOWORD(SendMessageW(Edit(), EM_POSFROMCHAR, static_cast<WPARAM>(start), 0))),
+              static_cast<short>(LOWORD(before)))
+        << "End on line " << widest + 1 << " shifted the view";
 }
 
 }  // namespace
