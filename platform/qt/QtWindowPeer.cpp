@@ -267,6 +267,13 @@ protected:
         QWidget::focusOutEvent(e);
     }
 
+    void focusInEvent(QFocusEvent* e) override {
+        // A key held while the focus came here (Enter that closed a dialog above this window, or held
+        // since before the window existed) repeats into this window without a press of its own.
+        FKeysHeldAtFocus = OnX11() ? KeysDownNow() : std::vector<std::uint8_t>{};
+        QWidget::focusInEvent(e);
+    }
+
     bool eventFilter(QObject* watched, QEvent* e) override {
         // The window system wants the window's picture again (uncovered, restored, mapped anew): the
         // framework paints it as it does on an invalidation, never from an old copy.
@@ -346,9 +353,12 @@ protected:
         const int key = e->key();
         TShiftState shift = qtinput::ModifierState(e->modifiers());
         if (key == Qt::Key_Backtab) shift |= ssShift;
-        // Auto-repeat on X11 comes as release-press pairs, which Qt marks; a key already down (pressed
-        // again without a release in between) repeats as well.
-        const bool repeat = e->isAutoRepeat() || !FKeysDown.insert(key).second;
+        // Auto-repeat on X11 comes as release-press pairs with one time stamp, which Qt marks when it finds
+        // the press already queued behind the release (on a busy machine it may not be yet); a key already
+        // down (pressed again without a release, or held since before the window had the focus) repeats too.
+        const bool pairedWithRelease = key == FLastReleasedKey && e->timestamp() == FLastReleaseTime;
+        const bool heldFromBefore = HeldSinceFocus(e->nativeScanCode());
+        const bool repeat = e->isAutoRepeat() || pairedWithRelease || !FKeysDown.insert(key).second || heldFromBefore;
         if (repeat) shift |= ssRepeat;
         const std::uint16_t vk = VirtualKeyOf(key);
         if (vk != 0 && FSink) FSink->PeerKeyDown(vk, shift);
@@ -376,6 +386,9 @@ protected:
         // Windows repeats only the key-down while a key is held; X11 pairs each repeat with a release.
         if (e->isAutoRepeat()) return;
         FKeysDown.erase(e->key());
+        ReleasedSinceFocus(e->nativeScanCode());
+        FLastReleasedKey = e->key();
+        FLastReleaseTime = e->timestamp();
         const std::uint16_t vk = VirtualKeyOf(e->key());
         if (vk == 0 || !FSink) return;
         TShiftState shift = qtinput::ModifierState(e->modifiers());
@@ -390,6 +403,13 @@ protected:
     }
 
 private:
+    bool HeldSinceFocus(quint32 keycode) const {
+        return keycode / 8 < FKeysHeldAtFocus.size() && (FKeysHeldAtFocus[keycode / 8] >> (keycode % 8) & 1);
+    }
+    void ReleasedSinceFocus(quint32 keycode) {
+        if (keycode / 8 < FKeysHeldAtFocus.size()) FKeysHeldAtFocus[keycode / 8] &= static_cast<std::uint8_t>(~(1u << (keycode % 8)));
+    }
+
     TPoint PosOf(const QMouseEvent* e) const {
         // Where windows cannot say where they are (Wayland), only the window-relative position is known.
         const QPoint p = FPlacesItself ? e->globalPosition().toPoint() - FClientOrigin : e->position().toPoint();
@@ -440,6 +460,9 @@ private:
     bool FAskedFrame = false;
     std::optional<TRect> FPromisedFrame;  // the window manager's answer before the first map, if any
     std::set<int> FKeysDown;     // Qt keys pressed while this window had the focus and not yet released
+    std::vector<std::uint8_t> FKeysHeldAtFocus;  // X keycodes down when the focus came, not released since
+    int FLastReleasedKey = 0;        // the last key released here, and when (the window system's ms)
+    quint64 FLastReleaseTime = 0;
     int FDepth = 0;              // nesting of this widget's event() calls
     const bool FPlacesItself = WindowsPlaceThemselves();
     std::optional<QPoint> FRequestedFramePos;  // a move we asked for and the window system has not made yet

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -133,4 +134,12 @@ void BringBack(std::uint32_t window, std::uint32_t userTime, std::uint32_t activ
     xcb_send_event(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
+}
+
+std::vector<std::uint8_t> KeysDownNow() {
+    xcb_connection_t* c = QtConnection();
+    if (!c) return {};
+    const TReply<xcb_query_keymap_reply_t> reply(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
+    if (!reply) return {};
+    return std::vector<std::uint8_t>(std::begin(reply->keys), std::end(reply->keys));
 }

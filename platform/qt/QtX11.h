@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // True when Qt runs on X11 (the xcb platform plugin).
 bool OnX11();
@@ -28,3 +29,7 @@ TX11Press PressOf(const void* xcbEvent);
 // Brings a window the window manager may have iconified back, and asks for it to be activated in answer
 // to the user's action at userTime in activeWindow.
 void BringBack(std::uint32_t window, std::uint32_t userTime, std::uint32_t activeWindow);
+
+// The keys held down on the keyboard now, one bit per X keycode (the native scan code of Qt's key
+// events); empty off X11.
+std::vector<std::uint8_t> KeysDownNow();
