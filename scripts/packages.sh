@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   weston qt6-wayland  # a headless Wayland compositor and Qt's Wayland plugin for the Wayland end-to-end test
-  sway grim wtype wl-clipboard python3  # a headless wlroots compositor, its screenshots, a virtual keyboard, the clipboard and its tree's reader for the Wayland input tests
+  sway grim wtype wl-clipboard  # a headless wlroots compositor, its screenshots, a virtual keyboard and the clipboard for the Wayland input tests
   libwayland-dev  # the Wayland client library the Wayland input tests' virtual mouse is built with
   openbox xclip wmctrl git  # a real window manager, the clipboard and window tools for end-to-end tests; git for the fresh-clone check
   binutils-mingw-w64-i686

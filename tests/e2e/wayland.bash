@@ -8,7 +8,7 @@ skip() { echo "SKIP: $*"; exit 77; }
 # Skips the test, saying why, where a tool it needs is missing.
 need_wayland_tools() {
   local tool
-  for tool in sway:sway swaymsg:sway grim:grim wtype:wtype wl-paste:wl-clipboard python3:python3; do
+  for tool in sway:sway swaymsg:sway grim:grim wtype:wtype wl-paste:wl-clipboard; do
     command -v "${tool%%:*}" >/dev/null || skip "${tool%%:*} is missing (Debian package ${tool#*:})"
   done
   compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
@@ -98,10 +98,17 @@ alive() { kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $
 # lets each key typed later reach the program at once.
 start_devices() {
   local size
-  size=$(swaymsg -t get_outputs -r | python3 -c '
-import json, sys
-r = [o["rect"] for o in json.load(sys.stdin) if o["active"]]
-print(max(o["x"] + o["width"] for o in r), max(o["y"] + o["height"] for o in r))')
+  # The layout's size: how far right and down the outputs reach, in layout pixels.
+  size=$(swaymsg -t get_outputs -r | awk '
+    function number(s) { gsub(/[^0-9-]/, "", s); return s + 0 }
+    /^ *"[a-z_]+": \{/ { block = $1; next }
+    /^ *\}/ { if (block == "\"rect\":" && x + w > right) right = x + w; if (block == "\"rect\":" && y + h > bottom) bottom = y + h; block = "" }
+    block == "\"rect\":" && $1 == "\"x\":" { x = number($2) }
+    block == "\"rect\":" && $1 == "\"y\":" { y = number($2) }
+    block == "\"rect\":" && $1 == "\"width\":" { w = number($2) }
+    block == "\"rect\":" && $1 == "\"height\":" { h = number($2) }
+    END { print right, bottom }')
+  [[ $size =~ ^[1-9][0-9]*\ [1-9][0-9]*$ ]] || fail "sway tells no size of its outputs: \"$size\""
   # shellcheck disable=SC2086
   coproc POINTER { exec "$SMIRALUM_WLPOINTER" $size 2>&1; }
   pointer move 1 1
@@ -127,34 +134,36 @@ pointer() {
 # key ARGS...: keys through a virtual keyboard, as wtype takes them (-k Return, -M ctrl -k c -m ctrl).
 key() { wtype "$@" || fail "wtype $* failed"; }
 
-# Prints "X Y W H TITLE" of each window on screen: its content, in layout pixels.
+# Prints "X Y W H FOCUSED TITLE" of each window: its content in layout pixels, and 1 if it has the keyboard
+# focus, else 0. Read from sway's tree as swaymsg prints it, one member a line, with awk: a JSON reader
+# starting for each look costs seconds on a busy machine. Of the tree's nodes only windows have a "pid",
+# after their "rect", "window_rect" and "name" and with no nodes between.
 windows() {
-  swaymsg -t get_tree -r | python3 -c '
-import json, sys
-def walk(n):
-    if n.get("pid") and n.get("visible", True):
-        r, w = n["rect"], n["window_rect"]
-        print(r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"], n.get("name") or "")
-    for c in n.get("nodes", []) + n.get("floating_nodes", []):
-        walk(c)
-walk(json.load(sys.stdin))'
+  swaymsg -t get_tree -r | awk '
+    function number(s) { gsub(/[^0-9-]/, "", s); return s + 0 }
+    /^ *"focused": / { focused = ($2 == "true,") ? 1 : 0 }
+    /^ *"[a-z_]+": \{/ { block = $1; next }
+    /^ *\}/ { block = "" }
+    block == "\"rect\":" && $1 == "\"x\":" { rx = number($2) }
+    block == "\"rect\":" && $1 == "\"y\":" { ry = number($2) }
+    block == "\"window_rect\":" && $1 == "\"x\":" { wx = number($2) }
+    block == "\"window_rect\":" && $1 == "\"y\":" { wy = number($2) }
+    block == "\"window_rect\":" && $1 == "\"width\":" { ww = number($2) }
+    block == "\"window_rect\":" && $1 == "\"height\":" { wh = number($2) }
+    /^ *"name": / {
+      name = $0
+      sub(/^ *"name": "?/, "", name); sub(/"?,$/, "", name)
+      gsub(/\\\//, "/", name); gsub(/\\"/, "\"", name)
+      if (name == "null") name = ""
+    }
+    /^ *"pid": / { print rx + wx, ry + wy, ww, wh, focused, name }'
 }
 # Prints "X Y W H" of the first window whose title holds this text, or nothing.
-window_rect() { windows | awk -v t="$1" '{ r = $1 " " $2 " " $3 " " $4; $1 = $2 = $3 = $4 = "" } index($0, t) { print r; exit }'; }
+window_rect() { windows | awk -v t="$1" '{ r = $1 " " $2 " " $3 " " $4; $1 = $2 = $3 = $4 = $5 = "" } index($0, t) { print r; exit }'; }
 has_window() { [ -n "$(window_rect "$1")" ]; }
 has_no_window() { [ -z "$(window_rect "$1")" ]; }
-count_windows() { windows | wc -l; }
 # Prints the title of the window that has the keyboard focus.
-focused_title() {
-  swaymsg -t get_tree -r | python3 -c '
-import json, sys
-def walk(n):
-    if n.get("focused") and n.get("pid"):
-        print(n.get("name") or "")
-    for c in n.get("nodes", []) + n.get("floating_nodes", []):
-        walk(c)
-walk(json.load(sys.stdin))'
-}
+focused_title() { windows | awk '$5 == 1 { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print; exit }'; }
 
 # wait_window TITLE: waits up to 20 s for the window and prints "X Y W H".
 wait_window() {
