@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The two dialogs on Wayland (a headless sway) with a virtual mouse and keyboard: each link opens its modal
-# dialog, and the portrait window takes no input while it is up; Enter and the button close each one; the
-# dog runs; text selected in the memo and copied with Ctrl+C arrives on the Wayland clipboard intact; and
-# Enter on the portrait window at the end ends the program with 0.
+# dialog, and the portrait window takes no input while it is up; Enter, the button and the compositor's close
+# command close them; the dog runs; text selected in the memo and copied with Ctrl+C arrives on the Wayland
+# clipboard intact, and Enter stays with the memo; at the end Escape does nothing on the portrait window and
+# Enter ends the program with 0.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/wayland.bash"
 program=$1
@@ -101,9 +102,17 @@ poll 10 copied_all || {
   fail "the clipboard does not hold the jokes as stored: $(diff <(cat "$WORK/clipboard.txt"; echo) "$jokes_file" | head -n 5)"
 }
 
-# Closed by its button.
+# Enter belongs to the memo, which has the focus: the dialog stays up. Its button closes it.
+key -k Return
+holds_for "Enter in the memo closed the jokes dialog" 0.5 has_window "$jokes"
 click_at "$jokes" $((380 + 58)) $((300 + 20))
 close_dialog "$jokes" "the button"
+
+# The compositor's close command (a user's close box or keyboard shortcut) closes it too: the modal
+# showing ends, and the program goes on.
+open_dialog "$jokes_link" "$jokes"
+swaymsg "[title=\"^ S úsměvem jde\"] kill" >/dev/null
+close_dialog "$jokes" "the compositor's close command"
 
 # The dedication dialog: the portrait window takes no input; Enter closes it, and next time its button.
 open_dialog "$dedication_link" "$dedication"
@@ -115,11 +124,14 @@ open_dialog "$dedication_link" "$dedication"
 click_at "$dedication" $((148 + 66)) $((144 + 20))
 close_dialog "$dedication" "the button"
 
-# The portrait window has the keyboard again: Enter on its button ends the program with 0.
+# The portrait window has the keyboard again: Escape does nothing, Enter on its button ends the program
+# with 0.
 portrait_focused() { [[ "$(focused_title)" == *Smiralum* ]]; }
 poll 10 portrait_focused || fail "the portrait window did not get the focus back: \"$(focused_title)\" has it"
+key -k Escape
+holds_for "Escape ended the program" 0.5 alive
 key -k Return
 wait_exit "$PROGRAM_PID"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after Enter; the program said: $(program_lines)"
 [ -z "$(program_lines)" ] || fail "the program wrote on its error output: $(program_lines)"
-echo "wayland dialogs: modal, closed by Enter and the button, the dog running, the memo's text on the clipboard"
+echo "wayland dialogs: modal, closed by Enter, the button and the compositor, the dog running, the memo's text on the clipboard"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a Wayland output at scale 2 (a headless sway): the window keeps its size in logical
 # pixels, draws in buffers of scale 2, shows the scale-1 picture enlarged (the output switched to scale 1
-# and back), and a click on the portrait still lands where it is aimed.
+# and back), a click on the portrait still lands where it is aimed, and the compositor's close command
+# ends the program with 0.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/wayland.bash"
 program=$1
@@ -74,5 +75,11 @@ click_portrait
 settle "$after"
 [ "$(part_hash "$after" $face)" != "$(part_hash "$big" $face)" ] || fail "a click at scale 2 left the face as it was"
 [ "$(part_hash "$after" $panel)" != "$(part_hash "$big" $panel)" ] || fail "a click at scale 2 left the aphorism as it was"
+
+# The compositor's close command (a user's keyboard shortcut, the window's entry in a task bar) ends the
+# program with 0.
+swaymsg '[title="^Smiralum$"] kill' >/dev/null
+wait_exit "$PROGRAM_PID"
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after the compositor's close command; the program said: $(program_lines)"
 [ -z "$(program_lines)" ] || fail "the program wrote on its error output: $(program_lines)"
-echo "wayland scale 2: 434x306 logical, buffers of scale 2, the scale-1 picture enlarged, clicks on target"
+echo "wayland scale 2: 434x306 logical, buffers of scale 2, the scale-1 picture enlarged, clicks on target, closed with 0"
