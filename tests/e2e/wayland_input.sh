@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on Wayland (a headless sway) with a virtual mouse: the window's size, a click on the
-# portrait turning the face and bringing the next aphorism, a drag of the silver background handed to the
-# compositor's move while the button is held and only then, a drag of the portrait moving nothing, and the
-# button ending the program with 0.
+# portrait turning the face and bringing the next aphorism, which grows and comes to rest, a drag of the
+# silver background handed to the compositor's move while the button is held and only then, a drag of the
+# portrait moving nothing, and the button ending the program with 0.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/wayland.bash"
 program=$1
@@ -32,16 +32,37 @@ settled() {
 # Each click on the portrait (below the face) is a trigger: the face runs to its other end, laughing or
 # calm, and the panel shows the next aphorism. A click also starts the 16 s count afresh, so after the
 # first no timer's trigger comes between the pictures compared here.
-click_at Smiralum 100 250
-read -r face0 panel0 <<<"$(settled)"
-click_at Smiralum 100 250
-read -r face1 panel1 <<<"$(settled)"
-[ "$face1" != "$face0" ] || fail "a click on the portrait left the face as it was"
-[ "$panel1" != "$panel0" ] || fail "a click on the portrait left the aphorism as it was"
-click_at Smiralum 100 250
-read -r face2 panel2 <<<"$(settled)"
-[ "$face2" = "$face0" ] || fail "a second click did not bring the face back to where it was before the first"
-[ "$panel2" != "$panel1" ] || fail "a second click left the aphorism as it was"
+#   The new aphorism grows over the ticks after the click before it comes to rest: the first picture of it
+# has less ink (pixels off the panel's silver) than the last, unless the machine was too slow to see it.
+# Prints "<hash> <ink>" of the panel as it is on screen.
+panel_now() {
+  shot "$WORK/shots/panel.png" $((x + 207)) $((y + 47)) 215 131
+  /usr/bin/convert "$WORK/shots/panel.png" \( +clone -fill 'rgb(192,192,192)' -colorize 100 \) -compose difference \
+    -composite -colorspace gray -threshold 0 -format '%# %[fx:round(mean*w*h)]' info:
+}
+grew=""
+# click_portrait: a click on the portrait; leaves the pictures at rest after it in FACE and PANEL.
+click_portrait() {
+  local before first last
+  read -r before _ <<<"$(panel_now)"
+  click_at Smiralum 100 250
+  new_aphorism() { read -r hash first <<<"$(panel_now)"; [ "$hash" != "$before" ]; }
+  poll 5 new_aphorism || fail "the panel did not change at a click on the portrait"
+  read -r FACE PANEL <<<"$(settled)"
+  read -r _ last <<<"$(panel_now)"
+  echo "a click: $first pixels of ink in the new aphorism's first picture, $last at rest"
+  if [ "$first" -lt "$last" ]; then grew=yes; fi
+}
+click_portrait
+face0=$FACE panel0=$PANEL
+click_portrait
+[ "$FACE" != "$face0" ] || fail "a click on the portrait left the face as it was"
+[ "$PANEL" != "$panel0" ] || fail "a click on the portrait left the aphorism as it was"
+panel1=$PANEL
+click_portrait
+[ "$FACE" = "$face0" ] || fail "a second click did not bring the face back to where it was before the first"
+[ "$PANEL" != "$panel1" ] || fail "a second click left the aphorism as it was"
+[ -n "$grew" ] || fail "no click showed the aphorism growing"
 
 # A drag of the background (right of the portrait, above the panel). Wayland lets no window place itself:
 # at the first move with the button down the program asks the compositor to move it, and from then on the
