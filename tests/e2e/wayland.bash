@@ -67,22 +67,28 @@ sway_sockets() {
 stop_wayland_session() {
   [ "$BASHPID" = "$$" ] || return 0
   local pid
-  for pid in "${POINTER_PID:-}" "${KEYBOARD_PID:-}" "${PROGRAM_PID:-}" "${SWAY_PID:-}"; do
+  for pid in "${POINTER_PID:-}" "${KEYBOARD_PID:-}" "${PROGRAM_PIDS[@]}" "${SWAY_PID:-}"; do
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   done
   wait 2>/dev/null || true
   if [ -n "${KEEP_WORK:-}" ]; then echo "kept: $WORK"; else rm -rf "$WORK"; fi
 }
 
-# start_program PROGRAM: the program on sway as the session's user, from a copy that user may run; its error
-# output, with the client's side of the protocol, goes to $WORK/program.err. Sets PROGRAM_PID.
+# start_program PROGRAM [NAME]: the program on sway as the session's user, from a copy that user may run;
+# its error output, with the client's side of the protocol, goes to $WORK/NAME.err. Sets STARTED_PID to its
+# process; the first copy's, named "program" unless told, is PROGRAM_PID, the one the helpers below watch.
+PROGRAM_PIDS=()
 start_program() {
+  local name=${2:-program}
   mkdir -p "$WORK/bin"
-  cp "$1" "$WORK/bin/Smiralum"
+  [ -x "$WORK/bin/Smiralum" ] || cp "$1" "$WORK/bin/Smiralum"
   chmod 0755 "$WORK/bin" "$WORK/bin/Smiralum"
   QT_QPA_PLATFORM=wayland QT_LOGGING_RULES='*.debug=false' WAYLAND_DEBUG=client \
-    "${AS_USER[@]}" "$WORK/bin/Smiralum" >"$WORK/program.out" 2>"$WORK/program.err" &
-  PROGRAM_PID=$!
+    "${AS_USER[@]}" "$WORK/bin/Smiralum" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  STARTED_PID=$!
+  PROGRAM_PIDS+=("$STARTED_PID")
+  [ "$name" = program ] && PROGRAM_PID=$STARTED_PID
+  true
 }
 
 # What the program said on its error output, without the protocol log (its lines start with a bracketed time).
@@ -134,8 +140,8 @@ pointer() {
 # key ARGS...: keys through a virtual keyboard, as wtype takes them (-k Return, -M ctrl -k c -m ctrl).
 key() { wtype "$@" || fail "wtype $* failed"; }
 
-# Prints "X Y W H FOCUSED TITLE" of each window: its content in layout pixels, and 1 if it has the keyboard
-# focus, else 0. Read from sway's tree as swaymsg prints it, one member a line, with awk: a JSON reader
+# Prints "X Y W H FOCUSED PID TITLE" of each window: its content in layout pixels, 1 if it has the keyboard
+# focus (else 0), and its client's process. Read from sway's tree as swaymsg prints it, one member a line, with awk: a JSON reader
 # starting for each look costs seconds on a busy machine. Of the tree's nodes only windows have a "pid",
 # after their "rect", "window_rect" and "name" and with no nodes between.
 windows() {
@@ -156,14 +162,16 @@ windows() {
       gsub(/\\\//, "/", name); gsub(/\\"/, "\"", name)
       if (name == "null") name = ""
     }
-    /^ *"pid": / { print rx + wx, ry + wy, ww, wh, focused, name }'
+    /^ *"pid": / { print rx + wx, ry + wy, ww, wh, focused, number($2), name }'
 }
 # Prints "X Y W H" of the first window whose title holds this text, or nothing.
-window_rect() { windows | awk -v t="$1" '{ r = $1 " " $2 " " $3 " " $4; $1 = $2 = $3 = $4 = $5 = "" } index($0, t) { print r; exit }'; }
+window_rect() { windows | awk -v t="$1" '{ r = $1 " " $2 " " $3 " " $4; $1 = $2 = $3 = $4 = $5 = $6 = "" } index($0, t) { print r; exit }'; }
 has_window() { [ -n "$(window_rect "$1")" ]; }
 has_no_window() { [ -z "$(window_rect "$1")" ]; }
 # Prints the title of the window that has the keyboard focus.
-focused_title() { windows | awk '$5 == 1 { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print; exit }'; }
+focused_title() { windows | awk '$5 == 1 { $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); print; exit }'; }
+# Prints the process of the window that has the keyboard focus.
+focused_pid() { windows | awk '$5 == 1 { print $6; exit }'; }
 
 # wait_window TITLE: waits up to 20 s for the window and prints "X Y W H".
 wait_window() {

@@ -2,7 +2,8 @@
 # The real program on Wayland (a headless sway) with a virtual mouse: the window's size, a click on the
 # portrait turning the face and bringing the next aphorism, which grows and comes to rest, a drag of the
 # silver background handed to the compositor's move while the button is held and only then, a drag of the
-# portrait moving nothing, and the button ending the program with 0.
+# portrait moving nothing, keys going to the one of two copies that has the focus, and the button ending
+# the program with 0.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/wayland.bash"
 program=$1
@@ -105,9 +106,23 @@ pointer by 20 10
 pointer up
 holds_for "a drag on the portrait moved the window, or asked for a move" 0.5 stays
 
-# The button ends the program with 0, and it said nothing on its error output meanwhile.
+# A second copy runs beside the first, and the keys go to the copy whose window has the focus, the new one:
+# Escape does nothing, Enter ends that copy with 0, and the first runs on.
+start_program "$program" second
+second=$STARTED_PID
+second_focused() { kill -0 "$second" 2>/dev/null && [ "$(focused_pid)" = "$second" ]; }
+wait_until "the second copy's window did not get the focus" 20 second_focused
+key -k Escape
+both_run() { alive && kill -0 "$second" 2>/dev/null; }
+holds_for "Escape ended a copy" 0.5 both_run
+key -k Return
+wait_exit "$second"
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE of the second copy after Enter"
+alive
+
+# The first copy's button ends it with 0, and it said nothing on its error output meanwhile.
 click_at Smiralum $((228 + 88)) $((212 + 20))
 wait_exit "$PROGRAM_PID"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after the button; the program said: $(program_lines)"
 [ -z "$(program_lines)" ] || fail "the program wrote on its error output: $(program_lines)"
-echo "wayland input: 434x306, the portrait's clicks, the compositor's move during a drag only, the button"
+echo "wayland input: 434x306, the portrait's clicks, the compositor's move during a drag only, two copies, the button"
