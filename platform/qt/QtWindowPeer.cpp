@@ -184,6 +184,17 @@ public:
         }, Qt::QueuedConnection);
     }
 
+    // Wayland leaves stacking and focus to the compositor, which gives them to a window that a modal dialog
+    // blocks when the user clicks it: the dialog asks to be activated instead, as X11 window managers do of
+    // themselves for a modal window's owner. Asked once the click is handled, after Qt's own asks for the
+    // clicked window.
+    void HandActivationToModal() {
+        QMetaObject::invokeMethod(this, [this] {
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (modal && modal != windowHandle() && !FInputEnabled) modal->requestActivate();
+        }, Qt::QueuedConnection);
+    }
+
     // A frame presented while a frame batch is open: painted when the last batch closes.
     void Gather(const QRect& r);
     void PaintGathered() {
@@ -240,6 +251,7 @@ protected:
             e->accept();
             return true;
         }
+        if (e->type() == QEvent::WindowActivate && !FInputEnabled && !FPlacesItself) HandActivationToModal();
         if (e->type() == QEvent::KeyPress) {
             // Straight to us: QWidget::event would turn Tab into a focus move first.
             keyPressEvent(static_cast<QKeyEvent*>(e));
@@ -524,7 +536,14 @@ public:
     }
 
     void SetModal(bool modal) override {
-        if (FWidget) FWidget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        if (!FWidget) return;
+        FWidget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        // On Wayland a modal dialog names the window it was opened from as its parent, so that compositors
+        // keep it above that window; on X11 Qt marks a dialog as transient itself.
+        if (WindowsPlaceThemselves()) return;
+        FWidget->winId();
+        QWindow* owner = modal ? QGuiApplication::focusWindow() : nullptr;
+        if (FWidget->windowHandle() && owner != FWidget->windowHandle()) FWidget->windowHandle()->setTransientParent(owner);
     }
 
     void Activate() override {
