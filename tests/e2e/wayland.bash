@@ -38,10 +38,13 @@ start_sway() {
   mkdir -m 0700 "$XDG_RUNTIME_DIR" "$HOME"
   chown "$user:$group" "$XDG_RUNTIME_DIR" "$HOME"
   mkdir "$WORK/shots"
+  # A window that asks to be activated (by a token from the user's last click) gets the focus: sway's
+  # default only marks it urgent.
   cat >"$WORK/sway.config" <<EOF
 xwayland disable
 output HEADLESS-1 resolution 1024x768 position 0 0 scale $scale
 focus_follows_mouse no
+focus_on_window_activation focus
 EOF
   unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \

@@ -35,19 +35,15 @@ close_dialog() {
   alive
 }
 
-# focus_dialog TITLE X Y: a click on a part of the dialog that does nothing gives it the keyboard.
-focus_dialog() {
-  click_at "$1" "$2" "$3"
-  focused() { [[ "$(focused_title)" == *"$1"* ]]; }
-  wait_until "a click on the dialog \"$1\" did not give it the keyboard" 10 focused "$1"
-}
-
-# While a dialog is up, the portrait window takes no input: neither a click on its button nor Enter ends
-# the program, the other link opens no second dialog, a drag of its background asks for no move.
+# While a dialog is up, the portrait window takes no input: a click on its button does not end the
+# program, the other link opens no second dialog, a drag of its background asks for no move. The compositor
+# gives the keyboard to the window clicked; the program hands it back to the dialog at once, so that keys
+# go there and not to the blocked window.
 portrait_takes_no_input() {
   local other_link=$1 other_title=$2 dialog=$3
+  dialog_focused() { [[ "$(focused_title)" == *"$dialog"* ]]; }
   click_at Smiralum $((228 + 88)) $((212 + 20))
-  key -k Return
+  wait_until "a click on the portrait window left it the keyboard, not the dialog \"$dialog\"" 10 dialog_focused
   # shellcheck disable=SC2086
   click_at Smiralum $other_link
   pointer move $((590 + 300)) $((462 + 30))
@@ -58,6 +54,7 @@ portrait_takes_no_input() {
   ignored() { alive && has_no_window "$other_title" && [ "$(requests "$moves")" = 0 ]; }
   holds_for "the portrait window took input while a dialog was up" 1 ignored
   has_window "$dialog" || fail "the dialog \"$dialog\" closed at input to the portrait window"
+  wait_until "the dialog \"$dialog\" did not get the keyboard back" 10 dialog_focused
 }
 
 # The jokes dialog: the dog runs across the band above the memo.
@@ -69,11 +66,14 @@ dog_ran() {
   [ "$(part_hash "$WORK/shots/dog1.png" $band)" != "$(part_hash "$WORK/shots/dog2.png" $band)" ]
 }
 wait_until "the dog did not run" 5 dog_ran
+# The dialog names the portrait window as its parent, for compositors that keep a dialog above its parent.
+portrait=$(grep -m 1 -oE -- '-> xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@[0-9]+' "$WORK/program.err" |
+  grep -oE 'xdg_toplevel@[0-9]+$')
+[ "$(requests "xdg_toplevel@[0-9]+\\.set_parent\\($portrait\\)")" -gt 0 ] ||
+  fail "the jokes dialog does not name the portrait window ($portrait) as its parent"
 portrait_takes_no_input "$dedication_link" "$dedication" "$jokes"
 
-# The button has the focus when the dialog opens: Enter closes it, once a click on its picture has given
-# the dialog the keyboard back from the portrait window.
-focus_dialog "$jokes" 140 28
+# The button has the focus when the dialog opens: Enter closes it.
 key -k Return
 close_dialog "$jokes" "Enter"
 
@@ -117,7 +117,6 @@ close_dialog "$jokes" "the compositor's close command"
 # The dedication dialog: the portrait window takes no input; Enter closes it, and next time its button.
 open_dialog "$dedication_link" "$dedication"
 portrait_takes_no_input "$jokes_link" "$jokes" "$dedication"
-focus_dialog "$dedication" 60 50
 key -k Return
 close_dialog "$dedication" "Enter"
 open_dialog "$dedication_link" "$dedication"
