@@ -1,7 +1,9 @@
 # Shared helpers of the end-to-end tests under a headless sway: the compositor and the program run as an
 # unprivileged user when the test runs as root (sway refuses root), a virtual mouse and keyboard give input
 # as a user would, windows are found in sway's tree and pictures are taken with grim.
-# Sourced after lib.bash. The tests get the virtual mouse's path in SMIRALUM_WLPOINTER.
+# Sourced after lib.bash, whose waiting helpers it uses (poll, wait_until, holds_for, wait_exit) and whose
+# X11 window helpers (wait_window, has_window, click_at) it replaces with sway's. The tests get the virtual
+# mouse's path in SMIRALUM_WLPOINTER.
 
 skip() { echo "SKIP: $*"; exit 77; }
 
@@ -50,7 +52,7 @@ EOF
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
     "${AS_USER[@]}" sway --config "$WORK/sway.config" >"$WORK/sway.log" 2>&1 &
   SWAY_PID=$!
-  wait_until "sway made no sockets: $(tail -n 5 "$WORK/sway.log")" 20 sway_sockets
+  poll 20 sway_sockets || fail "sway made no sockets: $(tail -n 5 "$WORK/sway.log")"
   export WAYLAND_DISPLAY SWAYSOCK
   wait_until "sway does not answer on $SWAYSOCK" 10 sway_answers
 }
@@ -144,9 +146,9 @@ pointer() {
 key() { wtype "$@" || fail "wtype $* failed"; }
 
 # Prints "X Y W H FOCUSED PID TITLE" of each window: its content in layout pixels, 1 if it has the keyboard
-# focus (else 0), and its client's process. Read from sway's tree as swaymsg prints it, one member a line, with awk: a JSON reader
-# starting for each look costs seconds on a busy machine. Of the tree's nodes only windows have a "pid",
-# after their "rect", "window_rect" and "name" and with no nodes between.
+# focus (else 0), and its client's process. Read with awk from sway's tree as swaymsg prints it, one member
+# a line: a JSON reader starting up for each look costs seconds on a busy machine. Of the tree's nodes only
+# windows have a "pid", after their "rect", "window_rect" and "name" and with no nodes between.
 windows() {
   swaymsg -t get_tree -r | awk '
     function number(s) { gsub(/[^0-9-]/, "", s); return s + 0 }
