@@ -153,6 +153,8 @@ int main(int argc, char **argv) {
     wl_proxy_destroy(pointer);
     wl_proxy_marshal(manager, MANAGER_DESTROY);
     wl_proxy_destroy(manager);
+    if (seat) wl_seat_destroy(seat);
+    wl_registry_destroy(registry);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
     return 0;
