@@ -19,6 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SMIRALUM_HOMEPAGE})
 # the fonts are loaded from their files at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# In a Wayland session the program runs natively with Qt's Wayland plugin, through XWayland without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -8,6 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   weston qt6-wayland  # a headless Wayland compositor and Qt's Wayland plugin for the Wayland end-to-end test
+  sway grim wtype wl-clipboard  # a headless wlroots compositor, its screenshots, a virtual keyboard and the clipboard for the Wayland input tests
+  libwayland-dev  # the Wayland client library the Wayland input tests' virtual mouse is built with
   openbox xclip wmctrl git dbus-x11  # a real window manager, the clipboard and window tools for end-to-end tests; git for the fresh-clone check; dbus-x11 so that a D-Bus auto-launch would happen and be seen
   binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix wine wine64 googletest  # the Windows cross build, its tests under Wine, GoogleTest's sources for it

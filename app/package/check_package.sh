@@ -30,6 +30,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 fonts-liberation2; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+# In a Wayland session the program runs natively only with Qt's Wayland plugin.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q '\bqt6-wayland\b' <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 
 desktop-file-validate "$root/usr/share/applications/smiralum.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.smiralum.Smiralum.metainfo.xml" || fail "appstreamcli validate"
@@ -40,4 +43,4 @@ man -l "$root/usr/share/man/man6/smiralum.6.gz" >/dev/null 2>"$work/man.log" || 
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
 if grep -q '^E:' "$work/lintian.log"; then fail "lintian reports errors"; fi
-echo "package ok: $(basename "$deb"), Depends: $depends"
+echo "package ok: $(basename "$deb"), Depends: $depends; Recommends: $recommends"

@@ -199,6 +199,24 @@ public:
         move(framePos);
     }
 
+    // Hands the drag in progress to the window system (Wayland): it moves the window while the button
+    // stays down, and the button's release goes to it, never to us. For the framework the press ends
+    // here, once the handler that asked has returned; until then further asks are the same drag.
+    void StartSystemMove() {
+        if (FHandedOver || !windowHandle() || !windowHandle()->startSystemMove()) return;
+        FHandedOver = true;
+        QMetaObject::invokeMethod(this, [this, pos = FLastMousePos, buttons = FLastButtons] {
+            FHandedOver = false;
+            for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+                TMouseButton button;
+                if (!(buttons & b) || !ButtonOf(b, button)) continue;
+                // The release handler may have closed the window.
+                if (!FSink) return;
+                FSink->PeerMouseUp(button, qtinput::ModifierState(QGuiApplication::keyboardModifiers()), pos);
+            }
+        }, Qt::QueuedConnection);
+    }
+
     // A frame presented while a frame batch is open: painted when the last batch closes.
     void Gather(const QRect& r);
     void PaintGathered() {
@@ -242,8 +260,8 @@ protected:
             int& Depth;
             ~TLeave() { --Depth; }
         } leave{FDepth};
-        // Activated while a modal dialog blocks it (its taskbar entry, the window manager's switcher):
-        // the dialog comes forward instead.
+        // Activated while a modal dialog blocks it (its taskbar entry, the window manager's switcher, or
+        // a click where the compositor decides the focus, as on Wayland): the dialog comes forward instead.
         if (e->type() == QEvent::WindowActivate && FSink && !FInputEnabled)
             QMetaObject::invokeMethod(this, [] { BringModalDialogBack(); }, Qt::QueuedConnection);
         if (qtinput::IsInputEvent(e->type()) && (!FSink || !FInputEnabled)) {
@@ -341,6 +359,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e, true); }
 
     void mouseMoveEvent(QMouseEvent* e) override {
+        NoteMouse(e);
         if (FSink) FSink->PeerMouseMove(ShiftOf(e), PosOf(e));
     }
 
@@ -442,7 +461,14 @@ private:
     }
     static TShiftState ShiftOf(const QMouseEvent* e) { return qtinput::ModifierState(e->modifiers()) | ButtonState(e->buttons()); }
 
+    // Where the mouse was last seen in the window, and with which buttons held.
+    void NoteMouse(const QMouseEvent* e) {
+        FLastMousePos = PosOf(e);
+        FLastButtons = e->buttons();
+    }
+
     void Press(QMouseEvent* e, bool doubleClick) {
+        NoteMouse(e);
         TMouseButton button;
         if (!FSink || !ButtonOf(e->button(), button)) return;
         const TShiftState shift = ShiftOf(e) | (doubleClick ? ssDouble : 0);
@@ -467,6 +493,9 @@ private:
     const bool FPlacesItself = WindowsPlaceThemselves();
     std::optional<QPoint> FRequestedFramePos;  // a move we asked for and the window system has not made yet
     QPoint FClientOrigin;        // screen position of the client area's top-left corner
+    TPoint FLastMousePos;        // client position of the last press or move
+    Qt::MouseButtons FLastButtons;  // buttons held at the last press or move
+    bool FHandedOver = false;    // a drag is with the window system and its release not yet told
 };
 
 // ---- Frame batches ---------------------------------------------------------------------------
@@ -590,7 +619,7 @@ public:
     bool CanPlaceItself() const override { return WindowsPlaceThemselves(); }
 
     void StartSystemMove() override {
-        if (FWidget && FWidget->windowHandle()) FWidget->windowHandle()->startSystemMove();
+        if (FWidget) FWidget->StartSystemMove();
     }
 
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real program on Wayland, under a headless weston: its window is mapped and drawn, it repaints
-# at start-up and at two timer triggers, and it says nothing on its error output meanwhile.
+# at start-up and at the timer's first trigger, and it says nothing on its error output meanwhile.
+# Input on Wayland is tested under sway (wayland_*.sh); weston gives no test input, but it is another
+# compositor, and here the timer alone makes the trigger.
 source "$(dirname "$0")/lib.bash"
 program=$1
 
@@ -74,7 +76,7 @@ grep -qE "$protocolLine *-> wl_surface@[0-9]+\.attach\(wl_buffer" "$err" || fail
 attaches() { grep -cE "$protocolLine *-> wl_surface@[0-9]+\.attach\(wl_buffer" "$err" || true; }
 
 # Waits until the log holds this many runs of repaints and no buffer has come for 2 s. The timer's
-# triggers come every 16 s, so 40 s covers the next two even on a busy machine.
+# trigger comes 16 s after the start-up's, so 40 s covers it even on a busy machine.
 wait_runs() {
   local want=$1 count previous=-1 since=$SECONDS
   for _ in $(seq 1 400); do
@@ -95,11 +97,11 @@ first=$(shot)
 ink=$(silver "$first")
 [ "$ink" -gt 20000 ] || fail "the screen shows only $ink pixels of the panel's silver after start-up"
 
-wait_runs 3
+wait_runs 2
 last=$(shot)
 ink=$(silver "$last")
-[ "$ink" -gt 20000 ] || fail "the screen shows only $ink pixels of the panel's silver after two triggers"
-[ "$(window_hash "$first")" != "$(window_hash "$last")" ] || fail "two triggers left the window's picture unchanged"
+[ "$ink" -gt 20000 ] || fail "the screen shows only $ink pixels of the panel's silver after the trigger"
+[ "$(window_hash "$first")" != "$(window_hash "$last")" ] || fail "the trigger left the window's picture unchanged"
 
 # Nothing but the protocol log may be on the error output: Qt's warnings carry only their category,
 # so every other line counts, not just those saying "warning".
@@ -115,4 +117,4 @@ wait_exit $pid
 [ "$EXIT_CODE" -eq 143 ] || [ "$EXIT_CODE" -eq 0 ] || { own_lines >&2; fail "exit code $EXIT_CODE after SIGTERM"; }
 echo "repaint runs start at $(repaint_runs | awk 'NR == 1 { first = $1 } { printf "+%d ms ", $1 - first }')"
 echo "buffers committed: $(attaches); error output: only the protocol log"
-echo "wayland: mapped, drawn, repainted at start-up and at two triggers, ended by SIGTERM"
+echo "wayland: mapped, drawn, repainted at start-up and at the timer's trigger, ended by SIGTERM"

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The real program on a Wayland output at scale 2 (a headless sway): the window keeps its size in logical
+# pixels, draws in buffers of scale 2, shows the scale-1 picture enlarged (the output switched to scale 1
+# and back), a click on the portrait still lands where it is aimed, and the compositor's close command
+# ends the program with 0.
+source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/wayland.bash"
+program=$1
+need_wayland_tools
+start_sway 2
+start_devices
+start_program "$program"
+
+read -r x y w h <<<"$(wait_window Smiralum)"
+[ "$w $h" = "434 306" ] || fail "at scale 2 the window is ${w}x${h} logical pixels, not 434x306"
+# Outside any window the compositor's cursor, drawn at the output's scale, is in no picture of the window.
+if [ "$x" -le 1 ] || [ "$y" -le 1 ]; then fail "the window is at $x,$y, over the mouse's resting place"; fi
+
+# Waits until two pictures of the window 0.3 s apart agree, and leaves the last in FILE.
+settle() {
+  local previous="" current
+  for _ in $(seq 1 40); do
+    alive
+    shot "$1" "$x" "$y" 434 306
+    current=$(/usr/bin/convert "$1" -format '%#' info:)
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.3
+  done
+  fail "the window's picture never came to rest"
+}
+# The number of pixels in which two pictures of the same size differ.
+differing() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true; }
+size_of() { /usr/bin/identify -format '%wx%h' "$1"; }
+# A click on the portrait, the mouse then back at rest outside the window.
+click_portrait() {
+  click_at Smiralum 100 250
+  pointer move 1 1
+}
+
+# The window's surface, the first that took the toplevel's role.
+surface=$(grep -m 1 -oE -- '-> xdg_wm_base@[0-9]+\.get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+' \
+  "$WORK/program.err" | grep -oE 'wl_surface@[0-9]+$')
+[ "$(requests "$surface\\.set_buffer_scale\\(2\\)")" -gt 0 ] || fail "the window's buffers are not of scale 2"
+
+# At scale 1 the same window shows the same picture: each of its pixels is a 2x2 block at scale 2, and back
+# at scale 2 the window is drawn anew as it was. A click starts the 16 s count afresh, so normally no
+# timer's trigger changes the picture meanwhile; on a slow machine one may, and the whole is tried again.
+big=$WORK/shots/scale2.png small=$WORK/shots/scale1.png enlarged=$WORK/shots/enlarged.png back=$WORK/shots/back.png
+scaled_alike() {
+  shot "$small" "$x" "$y" 434 306
+  [ "$(size_of "$small")" = 434x306 ] || return 1
+  /usr/bin/convert "$small" -scale 200% "$enlarged"
+  [ "$(differing "$big" "$enlarged")" = 0 ]
+}
+redrawn() { shot "$back" "$x" "$y" 434 306 && [ "$(differing "$big" "$back")" = 0 ]; }
+alike=""
+for attempt in 1 2 3; do
+  click_portrait
+  settle "$big"
+  [ "$(size_of "$big")" = 868x612 ] || fail "at scale 2 the window's picture is $(size_of "$big"), not 868x612"
+  swaymsg output HEADLESS-1 scale 1 >/dev/null
+  poll 5 scaled_alike || { echo "attempt $attempt: at scale 1, $(differing "$big" "$enlarged") pixels differ"; swaymsg output HEADLESS-1 scale 2 >/dev/null; continue; }
+  swaymsg output HEADLESS-1 scale 2 >/dev/null
+  poll 5 redrawn || { echo "attempt $attempt: back at scale 2, $(differing "$big" "$back") pixels differ"; continue; }
+  alike=yes
+  break
+done
+[ -n "$alike" ] || fail "at scale 2 the picture is not the scale-1 picture enlarged (the pictures are in $WORK/shots)"
+
+# A click at scale 2 lands on the portrait: the face turns and the aphorism changes.
+face="200x382+76+48" panel="430x262+414+94"
+after=$WORK/shots/after.png
+click_portrait
+settle "$after"
+[ "$(part_hash "$after" $face)" != "$(part_hash "$big" $face)" ] || fail "a click at scale 2 left the face as it was"
+[ "$(part_hash "$after" $panel)" != "$(part_hash "$big" $panel)" ] || fail "a click at scale 2 left the aphorism as it was"
+
+# The compositor's close command (a user's keyboard shortcut, the window's entry in a task bar) ends the
+# program with 0.
+swaymsg '[title="^Smiralum$"] kill' >/dev/null
+wait_exit "$PROGRAM_PID"
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE after the compositor's close command; the program said: $(program_lines)"
+[ -z "$(program_lines)" ] || fail "the program wrote on its error output: $(program_lines)"
+echo "wayland scale 2: 434x306 logical, buffers of scale 2, the scale-1 picture enlarged, clicks on target, closed with 0"
