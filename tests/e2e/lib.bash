@@ -105,6 +105,44 @@ wait_window() {
   window_named "$1"
 }
 
+# Prints the id of the first visible window whose name contains this text, or nothing.
+window_like() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
+}
+has_window_like() { [ -n "$(window_like "$1")" ]; }
+has_no_window_like() { [ -z "$(window_like "$1")" ]; }
+
+# wait_named TEXT [SECONDS]: prints the id of the visible window whose name contains TEXT, waiting up
+# to SECONDS (30 unless given).
+wait_named() {
+  wait_until "no visible window named like $1" "${2:-30}" has_window_like "$1"
+  window_like "$1"
+}
+
+# wait_gone TEXT [SECONDS]: waits up to SECONDS (30 unless given) until no visible window's name contains TEXT.
+wait_gone() {
+  wait_until "the window named like $1 stayed up" "${2:-30}" has_no_window_like "$1"
+}
+
+# Whether the window manager has given this window the focus; wait_active ID WHAT waits up to 10 s for it.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
+wait_active() { wait_until "$2 did not get the focus" 10 is_active "$1"; }
+
+# click_at ID X Y: clicks client point X Y of window ID with the first button. Two presses at one place
+# within the double-click time (400 ms in Qt, 500 ms in Wine) make a double click, whose second press is
+# no click, so a click comes at least 600 ms after the one before it. Call it in the test's own shell,
+# not in $(...), or the next click cannot know when this one was.
+LAST_CLICK_MS=0
+click_at() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3))
+  poll 1 double_click_time_passed || true
+  xdotool click 1
+  LAST_CLICK_MS=$(now_ms)
+}
+double_click_time_passed() { (($(now_ms) - LAST_CLICK_MS >= 600)); }
+
 # Prints "X Y W H" of a window.
 geometry() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
