@@ -119,8 +119,10 @@ TEST_F(X11Window, AChildWidgetKeepsItsPlaceUnderAFrame) {
     QPalette palette = child.palette();
     palette.setColor(QPalette::Window, QColor(200, 0, 0));
     child.setPalette(palette);
+    TPaintCounter childPaints;
+    child.installEventFilter(&childPaints);
     child.show();
-    RunPast(50);
+    ASSERT_TRUE(RunUntil([&] { return childPaints.Paints > 0; })) << "the child widget was never painted";
 
     Pattern(Backing, 3);
     {
