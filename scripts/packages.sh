@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2 libfreetype-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   weston qt6-wayland  # a headless Wayland compositor and Qt's Wayland plugin for the Wayland end-to-end test
   openbox xclip wmctrl git  # a real window manager, the clipboard and window tools for end-to-end tests; git for the fresh-clone check

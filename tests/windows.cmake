@@ -15,7 +15,7 @@ file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
 list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/(freetype_glyphs|line_table)_test\\.cpp$")
 add_executable(unit_tests ${UNIT_TEST_SOURCES} support/ResidentBytesWin32.cpp)
 target_link_libraries(unit_tests PRIVATE smiralum_program smiralum_platform_null smiralum_assets smiralum_dib_writer
-                                         GTest::gtest GTest::gtest_main GTest::gmock psapi)
+                                         GTest::gtest GTest::gtest_main psapi)
 target_compile_definitions(unit_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit TIMEOUT 300)
 
@@ -25,7 +25,7 @@ gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PR
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
 add_executable(win32_tests ${WIN32_TEST_SOURCES} ${SMIRALUM_RC})
 set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
-target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main GTest::gmock)
+target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main)
 target_compile_definitions(win32_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
 # The backend's window tests (they need a display) and the end-to-end test of Smiralum.exe.
