@@ -13,20 +13,18 @@ include(GoogleTest)
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
 # The FreeType glyph renderer is the Linux build's; on Windows text goes through GDI (tests/win32/backend).
 list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/(freetype_glyphs|line_table)_test\\.cpp$")
-add_executable(unit_tests ${UNIT_TEST_SOURCES} support/ResidentBytesWin32.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES} support/ResidentBytesWin32.cpp support/SourceTree.cpp)
 target_link_libraries(unit_tests PRIVATE smiralum_program smiralum_platform_null smiralum_assets smiralum_dib_writer
                                          GTest::gtest GTest::gtest_main psapi)
-target_compile_definitions(unit_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit TIMEOUT 300)
 
 # Tests of the program's resources on Windows: every .cpp directly in tests/win32/, in one executable that,
 # like Smiralum.exe, has the resource script compiled in and reads it through AllResources(); the asset files
 # it compares with come from the source tree (Z: under Wine).
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
-add_executable(win32_tests ${WIN32_TEST_SOURCES} ${SMIRALUM_RC})
+add_executable(win32_tests ${WIN32_TEST_SOURCES} support/SourceTree.cpp ${SMIRALUM_RC})
 set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
 target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main)
-target_compile_definitions(win32_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
 # The backend's window tests (they need a display) and the end-to-end test of Smiralum.exe.
 include(${CMAKE_CURRENT_SOURCE_DIR}/win32/tests.cmake)
