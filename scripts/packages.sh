@@ -9,7 +9,6 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   weston qt6-wayland  # a headless Wayland compositor and Qt's Wayland plugin for the Wayland end-to-end test
   openbox xclip wmctrl git  # a real window manager, the clipboard and window tools for end-to-end tests; git for the fresh-clone check
-  binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix wine wine64 googletest  # the Windows cross build, its tests under Wine, GoogleTest's sources for it
   dpkg-dev lintian desktop-file-utils appstream man-db
 )

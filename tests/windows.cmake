@@ -36,3 +36,10 @@ add_test(NAME windows.archive
                  -DREADME=${CMAKE_BINARY_DIR}/package/README.txt
                  -P ${CMAKE_SOURCE_DIR}/app/package/windows/CheckArchive.cmake)
 set_tests_properties(windows.archive PROPERTIES TIMEOUT 300 LABELS package)
+
+# The version block and the resources' language, read back out of Smiralum.exe by windres and compared as text
+# with app/version_block.rc.in, whose version is project(VERSION)'s.
+add_test(NAME app.version_block
+         COMMAND bash ${CMAKE_SOURCE_DIR}/app/check_version_block.sh ${CMAKE_RC_COMPILER} $<TARGET_FILE:Smiralum>
+                 ${CMAKE_BINARY_DIR}/app/version_block.rc)
+set_tests_properties(app.version_block PROPERTIES TIMEOUT 60 LABELS package)
