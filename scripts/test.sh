@@ -4,7 +4,7 @@
 # last cross-builds the Windows program and its tests and runs them under Wine (preset "windows").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/packages.sh
+bash scripts/packages.sh test
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: every test, the end-to-end tests
