@@ -7,6 +7,13 @@ cd "$(dirname "$0")/.."
 bash scripts/packages.sh test
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
+# Every build below, and the fresh clone the suite makes under build/, compiles through one ccache: paths
+# under the top of this repository count as the same wherever the tree lies, so the clone's build is mostly
+# found in the cache. A build folder made before keeps the launcher it was configured with.
+export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: every test, the end-to-end tests
 # driving the sanitizer build of the program included.
 cmake --workflow --preset sanitize

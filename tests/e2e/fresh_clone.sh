@@ -33,6 +33,14 @@ if ! git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null 2>&1; then
   exit 77
 fi
 
+# The clone compiles what the suite's own build compiled: through ccache, with paths counted from the top
+# of the source tree the clone lies in, most of it comes from the cache. What is checked is unchanged:
+# configuring, generating, linking and running all happen in the clone.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$source_dir}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 clone=$work_dir/repo
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
