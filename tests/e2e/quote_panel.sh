@@ -45,7 +45,9 @@ read -r hash ink <<<"$(settled)"
 grew=""
 for attempt in 1 2 3; do
   xdotool mousemove $((x + 100)) $((y + 250)) click 1
-  poll 2 first_change_from "$hash" || fail "the panel did not change at the trigger (attempt $attempt)"
+  # The first sample comes straight after the click, before anything else takes time.
+  first_change_from "$hash" || poll 2 first_change_from "$hash" ||
+    fail "the panel did not change at the trigger (attempt $attempt)"
   read -r hash ink <<<"$(settled)"
   echo "attempt $attempt: $firstInk pixels of ink at the first sample, $ink once settled"
   if [ "$firstInk" -lt "$ink" ]; then grew=yes; break; fi
