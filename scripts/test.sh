@@ -14,8 +14,10 @@ export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
-# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: every test, the end-to-end tests
-# driving the sanitizer build of the program included.
+# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: every test that runs our code, the
+# end-to-end tests driving the sanitizer build of the program included (the pictures' comparisons with their
+# generators and the package's validators are left to the plain build). Each workflow runs its end-to-end
+# tests last, in a step of their own that gives a failure a second try.
 cmake --workflow --preset sanitize
 
 # The same suite on the optimised build, where the memory and golden-picture checks mean what they say.
