@@ -85,17 +85,24 @@ start_window_manager() {
 window_manager_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
 window_manager_running_or_gone() { window_manager_running || ! kill -0 "$1" 2>/dev/null; }
 
-# Prints the id of the first visible window with exactly this name, or nothing.
-window_named() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+# The visible windows with exactly this name, one id a line. xdotool's search ignores case, so each
+# name it finds is compared once more as it is.
+windows_named() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null || true)" = "$1" ] && echo "$id"
+  done
+  return 0
 }
+# Prints the id of the first visible window with exactly this name, or nothing.
+window_named() { windows_named "$1" | head -n 1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
 has_no_window() { [ -z "$(window_named "$1")" ]; }
 
 # How many visible windows have exactly this name.
 count_windows() {
   local ids
-  ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)
+  ids=$(windows_named "$1")
   [ -z "$ids" ] && echo 0 || wc -l <<<"$ids"
 }
 
