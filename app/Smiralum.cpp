@@ -26,5 +26,7 @@ int main(int, char** argv) {
         std::fprintf(stderr, "Smiralum cannot start: %s\n", e.what());
         return 1;
     }
-    return RunProgram(*platform, argv[0]);
+    // The title is the name the program is known by, as Smiralum.exe gives it on Windows; the file itself is
+    // named in lower case, as Linux programs are, in the build as where it is installed.
+    return RunProgram(*platform, "Smiralum");
 }

@@ -7,3 +7,5 @@ target_link_libraries(Smiralum PRIVATE smiralum_program smiralum_platform_win32 
 # One stripped file in the release builds; the others keep their symbols for gdb under Wine.
 target_link_options(Smiralum PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 install(TARGETS Smiralum RUNTIME DESTINATION .)
+# The version block as windres reads it back out of the program, for app.version_block (tests/windows.cmake).
+configure_file(version_block.rc.in ${CMAKE_CURRENT_BINARY_DIR}/version_block.rc @ONLY)

@@ -3,7 +3,7 @@
 # (bench/minimal_qt_window.cpp), both in one run on a private Xvfb, with the ratios and the targets.
 #
 # Usage: bench/report.sh [-n STARTS] [-b MINUTES] SMIRALUM [MINIMAL_QT_WINDOW]
-#   SMIRALUM           the program, e.g. build/bench/app/Smiralum (CMake preset "bench")
+#   SMIRALUM           the program, e.g. build/bench/app/smiralum (CMake preset "bench")
 #   MINIMAL_QT_WINDOW  default: ../bench/minimal_qt_window beside the program's folder
 #   -n STARTS          measured starts of each program (default 61, after one warm-up each)
 #   -b MINUTES         busy minutes, each with both programs started afresh (default 3)

@@ -4,6 +4,13 @@ file(GLOB PLATFORM_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/
 # The resource reader goes into the executable on its own (smiralum_win32_resources below): tests of the backend
 # link the embedded table instead and have no resource section to read.
 list(REMOVE_ITEM PLATFORM_WIN32_SOURCES ${CMAKE_SOURCE_DIR}/platform/win32/Win32Resources.cpp)
+# The built-in Liberation Sans comes from Debian's fonts-liberation2 (platform/win32/Win32EmbeddedFonts.cpp).
+set(SMIRALUM_FONT_FILES "")
+foreach(face Regular Bold Italic BoldItalic)
+  list(APPEND SMIRALUM_FONT_FILES /usr/share/fonts/truetype/liberation2/LiberationSans-${face}.ttf)
+endforeach()
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/win32/Win32EmbeddedFonts.cpp
+                            PROPERTIES OBJECT_DEPENDS "${SMIRALUM_FONT_FILES}")
 if(PLATFORM_WIN32_SOURCES)
   add_library(smiralum_platform_win32 STATIC ${PLATFORM_WIN32_SOURCES})
   target_compile_definitions(smiralum_platform_win32 PRIVATE NOMINMAX WIN32_LEAN_AND_MEAN)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine for the tests of the cross build: wine-run.sh --prefix DIR PROGRAM [ARGS...]
-# The Wine prefix DIR is private to the build folder and booted once; parallel tests wait for that under a lock
-# instead of each starting to create the same prefix. The program's exit code is passed on.
+# The Wine prefix DIR is private to the build folder. `wine-run.sh --prefix DIR --boot` sets it up unless it
+# is: CTest runs that as the fixture wine.prefix before any test that uses Wine; by hand, the first program
+# run sets it up itself. The program's exit code is passed on.
 set -euo pipefail
 
 if [ "${1:-}" != --prefix ] || [ $# -lt 3 ]; then
-  echo "usage: $0 --prefix WINEPREFIX PROGRAM [ARGS...]" >&2
+  echo "usage: $0 --prefix WINEPREFIX {--boot | PROGRAM [ARGS...]}" >&2
   exit 2
 fi
 prefix=$2
@@ -23,6 +24,8 @@ if [ -z "$wine" ]; then
   echo "Install it with scripts/packages.sh (Debian: apt-get install wine wine64)." >&2
   exit 1
 fi
+wineserver="$(dirname "$wine")/wineserver"
+[ -x "$wineserver" ] || wineserver=wineserver
 
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all
@@ -31,18 +34,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # The Debian launcher (wine) hints at installing the 32-bit part when WINELOADER is unset.
 case "$wine" in */wine64) export WINELOADER=$wine ;; esac
 
-# Wine refuses a prefix that belongs to another user, so a prefix left by someone else is replaced.
-mkdir -p "$(dirname "$prefix")"
-exec 9>"$prefix.lock"
-flock 9
-if [ -d "$prefix" ] && [ "$(stat -c %u "$prefix")" != "$(id -u)" ]; then
+# A new prefix, also in place of one half set up or belonging to another user (Wine refuses those).
+boot() {
+  "$wineserver" -k 2>/dev/null || true
   rm -rf "$prefix"
-fi
-wineserver="$(dirname "$wine")/wineserver"
-[ -x "$wineserver" ] || wineserver=wineserver
-if [ ! -f "$prefix/.booted" ]; then
-  rm -rf "$prefix"
-  log="$prefix.boot.log"
+  mkdir -p "$(dirname "$prefix")"
+  local log="$prefix.boot.log"
   if ! "$wine" wineboot --init </dev/null >"$log" 2>&1; then
     echo "wine-run.sh: could not set up the Wine prefix $prefix:" >&2
     cat "$log" >&2
@@ -51,12 +48,21 @@ if [ ! -f "$prefix/.booted" ]; then
   # wineboot returns before the prefix is written out; the server finishing means it is.
   "$wineserver" -w || true
   touch "$prefix/.booted"
+}
+set_up() { [ -f "$prefix/.booted" ] && [ "$(stat -c %u "$prefix")" = "$(id -u)" ]; }
+if [ "$1" = --boot ]; then
+  if set_up; then echo "Wine prefix $prefix: set up before"
+  else boot; echo "Wine prefix $prefix: set up"; fi
+  exit 0
 fi
+set_up || boot
+
 # A Wine session keeps its desktop on the display it began with, and no window can be made on a desktop
 # begun without one (or on another test's X server, gone by now). A program given a display therefore joins
 # only a session begun on that very X server (its socket's inode tells a new server on a reused number
-# apart); otherwise it waits for the running session to end and begins its own, holding the lock so that
-# no other program begins one meanwhile. Programs without a display join whatever session there is.
+# apart); otherwise it waits for the running session to end and begins its own. Programs without a display
+# join whatever session there is. The tests that share the prefix hold the CTest resource lock wine_prefix,
+# so no other program begins a session meanwhile.
 session_file="$prefix.session"
 display_key=""
 if [ -n "${DISPLAY:-}" ]; then
@@ -75,7 +81,5 @@ if "$wineserver" -p5 </dev/null >/dev/null 2>&1; then
   printf '%s\n' "$display_key" >"$session_file"
   "$wine" hostname.exe </dev/null >/dev/null 2>&1 || true
 fi
-flock -u 9
-exec 9>&-
 
 exec "$wine" "$@"

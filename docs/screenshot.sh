@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the running program on a virtual display, laughing (1.5 s after start).
-# Usage: docs/screenshot.sh [path to Smiralum] (default: build/app/app/Smiralum, from scripts/run.sh)
+# Usage: docs/screenshot.sh [path to Smiralum] (default: build/app/app/smiralum, from scripts/run.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-build/app/app/Smiralum}
+program=${1:-build/app/app/smiralum}
 [ -x "$program" ] || { echo "Build the program first (scripts/run.sh, or cmake --workflow --preset app)" >&2; exit 1; }
 source tests/e2e/lib.bash
 start_display

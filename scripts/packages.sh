@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, where they are missing.
+# Installs the Debian packages that are missing: `packages.sh run` what building and running the program
+# need (scripts/run.sh), `packages.sh test` those and what the tests need besides (scripts/test.sh).
 set -euo pipefail
 
-PACKAGES=(
+# Building and running the program.
+RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev fonts-liberation2 libfreetype-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
-  weston qt6-wayland  # a headless Wayland compositor and Qt's Wayland plugin for the Wayland end-to-end test
+  qt6-wayland  # Qt's Wayland plugin: the program runs natively in a Wayland session
+  xvfb xauth  # the virtual display scripts/run.sh points to when there is no screen (xvfb-run)
+)
+
+# The tests, besides the packages above.
+TEST_PACKAGES=(
+  ccache  # the compiler cache the test builds share
+  libgtest-dev libbenchmark-dev
+  xdotool x11-utils imagemagick
+  weston  # a headless Wayland compositor for the Wayland end-to-end test
   sway grim wtype wl-clipboard  # a headless wlroots compositor, its screenshots, a virtual keyboard and the clipboard for the Wayland input tests
   libwayland-dev  # the Wayland client library the Wayland input tests' virtual mouse is built with
-  openbox xclip wmctrl git dbus-x11  # a real window manager, the clipboard and window tools for end-to-end tests; git for the fresh-clone check; dbus-x11 so that a D-Bus auto-launch would happen and be seen
-  binutils-mingw-w64-i686
+  openbox xclip wmctrl git  # a real window manager, the clipboard and window tools for end-to-end tests; git for the fresh-clone check
+  dbus-x11 python3  # dbus-x11 so that a D-Bus auto-launch would happen and be seen; python3 compares scaled pictures
   g++-mingw-w64-x86-64-posix wine wine64 googletest  # the Windows cross build, its tests under Wine, GoogleTest's sources for it
   dpkg-dev lintian desktop-file-utils appstream man-db
 )
+
+case "${1:-}" in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *)
+    echo "usage: $0 run|test   (what building and running need, or that and what the tests need)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

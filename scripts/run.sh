@@ -3,10 +3,10 @@
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
-bash scripts/packages.sh
+bash scripts/packages.sh run
 cmake --preset app >/dev/null
 cmake --build --preset app
-program=build/app/app/Smiralum
+program=build/app/app/smiralum
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   # The path as the caller can type it: relative from the top of the repository, absolute elsewhere.
   shown=$program

@@ -4,11 +4,20 @@
 # last cross-builds the Windows program and its tests and runs them under Wine (preset "windows").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/packages.sh
+bash scripts/packages.sh test
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: every test, the end-to-end tests
-# driving the sanitizer build of the program included.
+# Every build below, and the fresh clone the suite makes under build/, compiles through one ccache: paths
+# under the top of this repository count as the same wherever the tree lies, so the clone's build is mostly
+# found in the cache. A build folder made before keeps the launcher it was configured with.
+export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
+# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer: every test that runs our code, the
+# end-to-end tests driving the sanitizer build of the program included (the pictures' comparisons with their
+# generators and the package's validators are left to the plain build). Each workflow runs its end-to-end
+# tests last, in a step of their own that gives a failure a second try.
 cmake --workflow --preset sanitize
 
 # The same suite on the optimised build, where the memory and golden-picture checks mean what they say.

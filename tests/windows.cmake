@@ -7,27 +7,40 @@ if(NOT EXISTS ${SMIRALUM_GOOGLETEST_SOURCE}/CMakeLists.txt)
 endif()
 set(INSTALL_GTEST OFF CACHE BOOL "GoogleTest is built for the tests only; the Windows archive must not hold it")
 add_subdirectory(${SMIRALUM_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-include(GoogleTest)
+
+# Every test that runs a program under Wine needs the build's Wine prefix set up first, and holds the lock
+# wine_prefix: a program with a display must begin its own Wine session, which no other may begin meanwhile
+# (cmake/wine-run.sh).
+add_test(NAME wine.prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --boot)
+set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix RESOURCE_LOCK wine_prefix TIMEOUT 300
+                                            LABELS win32)
+function(smiralum_under_wine)
+  set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix)
+endfunction()
 
 # The unit tests: the framework and the program's windows on the screenless backend, as on Linux.
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
 # The FreeType glyph renderer is the Linux build's; on Windows text goes through GDI (tests/win32/backend).
 list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/(freetype_glyphs|line_table)_test\\.cpp$")
-add_executable(unit_tests ${UNIT_TEST_SOURCES} support/ResidentBytesWin32.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES} support/ResidentBytesWin32.cpp support/SourceTree.cpp)
 target_link_libraries(unit_tests PRIVATE smiralum_program smiralum_platform_null smiralum_assets smiralum_dib_writer
-                                         GTest::gtest GTest::gtest_main GTest::gmock psapi)
-target_compile_definitions(unit_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit TIMEOUT 300)
+                                         GTest::gtest GTest::gtest_main psapi)
+# One Wine process for the whole executable: starting Wine costs far more than most tests take (GoogleTest
+# names each failure in the output).
+add_test(NAME windows.unit_tests COMMAND unit_tests)
+set_tests_properties(windows.unit_tests PROPERTIES LABELS unit TIMEOUT 600)
+smiralum_under_wine(windows.unit_tests)
 
 # Tests of the program's resources on Windows: every .cpp directly in tests/win32/, in one executable that,
 # like Smiralum.exe, has the resource script compiled in and reads it through AllResources(); the asset files
 # it compares with come from the source tree (Z: under Wine).
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
-add_executable(win32_tests ${WIN32_TEST_SOURCES} ${SMIRALUM_RC})
+add_executable(win32_tests ${WIN32_TEST_SOURCES} support/SourceTree.cpp ${SMIRALUM_RC})
 set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
-target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main GTest::gmock)
-target_compile_definitions(win32_tests PRIVATE SMIRALUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS win32 TIMEOUT 120)
+target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main)
+add_test(NAME win32.resources COMMAND win32_tests)
+set_tests_properties(win32.resources PROPERTIES LABELS win32 TIMEOUT 300)
+smiralum_under_wine(win32.resources)
 # The backend's window tests (they need a display) and the end-to-end test of Smiralum.exe.
 include(${CMAKE_CURRENT_SOURCE_DIR}/win32/tests.cmake)
 
@@ -38,3 +51,10 @@ add_test(NAME windows.archive
                  -DREADME=${CMAKE_BINARY_DIR}/package/README.txt
                  -P ${CMAKE_SOURCE_DIR}/app/package/windows/CheckArchive.cmake)
 set_tests_properties(windows.archive PROPERTIES TIMEOUT 300 LABELS package)
+
+# The version block and the resources' language, read back out of Smiralum.exe by windres and compared as text
+# with app/version_block.rc.in, whose version is project(VERSION)'s.
+add_test(NAME app.version_block
+         COMMAND bash ${CMAKE_SOURCE_DIR}/app/check_version_block.sh ${CMAKE_RC_COMPILER} $<TARGET_FILE:Smiralum>
+                 ${CMAKE_BINARY_DIR}/app/version_block.rc)
+set_tests_properties(app.version_block PROPERTIES TIMEOUT 60 LABELS package)

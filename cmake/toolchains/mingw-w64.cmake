@@ -1,5 +1,5 @@
 # Cross-building Smiralum.exe and its tests for 64-bit Windows with Debian's mingw-w64 (POSIX threads) compilers.
-# The results run here under Wine: CTest and GoogleTest's discovery go through cmake/wine-run.sh.
+# The results run here under Wine: CTest runs them through cmake/wine-run.sh.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

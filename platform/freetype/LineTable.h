@@ -1,5 +1,5 @@
 // Ascent and descent of Liberation Sans worked out ahead of time, as a vertical device metrics table
-// would carry them: the line of a size costs a few hundred hinted glyphs (over a millisecond), and
+// would carry them: the line of a size costs a few hundred hinted glyphs (bench/README.md), and
 // the first text the program measures would otherwise pay for it before the window can show.
 #pragma once
 

@@ -10,8 +10,8 @@
 #   1. scripts/run.sh, exactly as typed (packages, the "app" preset, start): its window must come up, and
 #      its button must end it with 0.
 #   2. then the test preset that scripts/test.sh runs, configured and built in the same clone after the
-#      program's build: `ctest --preset test -N` must list unit, widget, fuzz-corpus and end-to-end tests,
-#      and the unit, widget and corpus tests must pass there. The end-to-end, asset and package tests are
+#      program's build: `ctest --preset test -N` must list unit, widget and fuzz-corpus tests and
+#      `ctest --preset test-e2e -N` end-to-end ones, and the unit, widget and corpus tests must pass there. The end-to-end, asset and package tests are
 #      left to the suite that runs this check.
 # SMIRALUM_FRESH_CLONE_CHECK is set for everything started in the clone; this check skips itself (77)
 # when it finds it, so nothing can start a check from inside a check.
@@ -33,6 +33,14 @@ if ! git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null 2>&1; then
   exit 77
 fi
 
+# The clone compiles what the suite's own build compiled: through ccache, with paths counted from the top
+# of the source tree the clone lies in, most of it comes from the cache. What is checked is unchanged:
+# configuring, generating, linking and running all happen in the clone.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$source_dir}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 clone=$work_dir/repo
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
@@ -75,18 +83,20 @@ step configure cmake --preset test
 step build cmake --build --preset test
 echo "test preset configured and built after $((($(now_ms) - started) / 1000)) s"
 
-# Counts the tests ctest lists for a label ("" for all).
+# Counts the tests a test preset lists for a label ("" for all).
 listed() {
-  local args=(--preset test -N)
-  [ -n "$1" ] && args+=(-L "^$1\$")
+  local args=(--preset "$1" -N)
+  [ -n "$2" ] && args+=(-L "^$2\$")
   (cd "$clone" && ctest "${args[@]}") | sed -n 's/^Total Tests: //p'
 }
-total=$(listed "" || true)
-[ "${total:-0}" -gt 0 ] || fail "ctest lists no tests in the fresh clone"
-for label in unit widget fuzz e2e; do
-  count=$(listed $label || true)
+total=$(($(listed test "" || echo 0) + $(listed test-e2e "" || echo 0)))
+[ "$total" -gt 0 ] || fail "ctest lists no tests in the fresh clone"
+for label in unit widget fuzz; do
+  count=$(listed test $label || true)
   [ "${count:-0}" -gt 0 ] || fail "ctest lists no $label tests in the fresh clone"
 done
+count=$(listed test-e2e e2e || true)
+[ "${count:-0}" -gt 0 ] || fail "ctest lists no e2e tests in the fresh clone"
 step ctest ctest --preset test -L '^(unit|widget|fuzz)$' -j "$(nproc)"
 echo "fresh clone: $total tests listed; unit, widget and corpus tests pass"
 rm -rf "$work_dir"

@@ -11,24 +11,29 @@ shots=$(mktemp -d)
 start_window_manager
 
 title="S úsměvem jde"
-wait_dialog() {
-  local id
-  for _ in $(seq 1 600); do
-    id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  fail "the jokes dialog did not open"
+dialog_open() { has_window_like "$title"; }
+# The memo's part of the dialog's client area as it is on the screen now: "<hash> <number of colours>".
+memo_sample() {
+  import -window "$1" -crop 473x201+16+88 +repage ppm:- 2>/dev/null | /usr/bin/convert ppm:- -format "%# %k" info:-
 }
-dialog_open() { [ -n "$(xdotool search --onlyvisible --name "$title" 2>/dev/null || true)" ]; }
-click_at() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3))
-  sleep 0.2
-  xdotool click 1
+# The memo has painted once it shows more than one colour.
+memo_painted() {
+  local colours
+  read -r _ colours <<<"$(memo_sample "$1")"
+  ((${colours:-0} > 1))
 }
-# The memo's part of a picture of the dialog's client area, as a pixel hash.
-memo_hash() { /usr/bin/convert "$1" -crop 473x201+16+88 +repage -format "%#" info:-; }
+# The memo shows something other than the sample given, and the same in two samples in a row.
+memo_changed_and_settled() {
+  local current
+  current=$(memo_sample "$1")
+  [ "$current" != "$2" ] && [ "$(memo_sample "$1")" = "$current" ]
+}
+clipboard_holds_jokes() {
+  xclip -o -selection clipboard >"$clip" 2>/dev/null || return 1
+  # The clipboard holds the text without the file's final line break.
+  diff -q <(cat "$clip"; echo) "$jokes_file" >/dev/null
+}
+clip="$shots/clipboard.txt"
 
 QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
@@ -36,49 +41,38 @@ win=$(wait_window Smiralum)
 
 # The link "O smíchu" (client 208,288, 45 x 14) opens the dialog; a click into the memo focuses it.
 click_at "$win" 230 295
-dlg=$(wait_dialog)
-sleep 0.5
+dlg=$(wait_named "$title")
+wait_until "the jokes dialog did not paint its memo" 10 memo_painted "$dlg"
+wait_active "$dlg" "the jokes dialog"
 click_at "$dlg" 200 150
-sleep 0.3
-xdotool key ctrl+a
-sleep 0.2
-xdotool key ctrl+c
-sleep 0.5
-clip="$shots/clipboard.txt"
-xclip -o -selection clipboard >"$clip" || fail "nothing on the clipboard"
-# The clipboard holds the text without the file's final line break.
-diff -q <(cat "$clip"; echo) "$jokes_file" >/dev/null || fail "the clipboard does not hold the jokes as stored"
+xdotool key ctrl+a ctrl+c
+poll 10 clipboard_holds_jokes ||
+  fail "the clipboard does not hold the jokes as stored (it holds $(wc -c <"$clip" 2>/dev/null || echo no) bytes)"
 count=$(awk 'BEGIN { RS = "" } END { print NR }' "$clip")
 [ "$count" = 146 ] || fail "the clipboard holds $count jokes, not 146"
 
 # Enter belongs to the memo: the dialog stays open.
 xdotool key Return
-sleep 0.5
-dialog_open || fail "Enter in the memo closed the dialog"
+holds_for "Enter in the memo closed the dialog" 1 dialog_open
 
 # Scroll down, select two lines, Tab to the button and close with Enter.
-xdotool key Page_Down Page_Down
-xdotool key shift+Down shift+Down
-xdotool key Tab
-sleep 0.5
-import -window "$dlg" "$shots/before.png"
+shown=$(memo_sample "$dlg")
+xdotool key Page_Down Page_Down shift+Down shift+Down Tab
+wait_until "the memo did not scroll at Page Down" 10 memo_changed_and_settled "$dlg" "$shown"
+before=$(memo_sample "$dlg")
+((${before#* } > 1)) || fail "the memo shows nothing"
 xdotool key Return
-for _ in $(seq 1 600); do dialog_open || break; sleep 0.05; done
-dialog_open && fail "Enter on the button did not close the dialog"
+wait_until "Enter on the button did not close the dialog" 10 has_no_window_like "$title"
 kill -0 $pid || fail "the program ended with the jokes dialog"
 
 # The next opening shows the memo as it was left: same scroll position, same selection.
 click_at "$win" 230 295
-dlg=$(wait_dialog)
-sleep 0.8
-import -window "$dlg" "$shots/after.png"
-[ "$(memo_hash "$shots/before.png")" = "$(memo_hash "$shots/after.png")" ] ||
-  fail "the memo lost its scroll position or selection between openings"
-[ "$(memo_hash "$shots/before.png")" != "$(/usr/bin/convert "$shots/before.png" -crop 473x201+16+88 +repage -fill white -colorize 100 -format "%#" info:-)" ] ||
-  fail "the memo shows nothing"
+dlg=$(wait_named "$title")
+memo_as_left() { [ "$(memo_sample "$dlg")" = "$before" ]; }
+wait_until "the memo lost its scroll position or selection between openings" 10 memo_as_left
+wait_active "$dlg" "the reopened jokes dialog"
 xdotool key Return
-for _ in $(seq 1 600); do dialog_open || break; sleep 0.05; done
-dialog_open && fail "the button lost the focus between openings"
+wait_until "the button lost the focus between openings" 10 has_no_window_like "$title"
 
 xdotool windowactivate --sync "$win" key Return
 wait_exit $pid

@@ -85,17 +85,24 @@ start_window_manager() {
 window_manager_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
 window_manager_running_or_gone() { window_manager_running || ! kill -0 "$1" 2>/dev/null; }
 
-# Prints the id of the first visible window with exactly this name, or nothing.
-window_named() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+# The visible windows with exactly this name, one id a line. xdotool's search ignores case, so each
+# name it finds is compared once more as it is.
+windows_named() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null || true)" = "$1" ] && echo "$id"
+  done
+  return 0
 }
+# Prints the id of the first visible window with exactly this name, or nothing.
+window_named() { windows_named "$1" | head -n 1; }
 has_window() { [ -n "$(window_named "$1")" ]; }
 has_no_window() { [ -z "$(window_named "$1")" ]; }
 
 # How many visible windows have exactly this name.
 count_windows() {
   local ids
-  ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)
+  ids=$(windows_named "$1")
   [ -z "$ids" ] && echo 0 || wc -l <<<"$ids"
 }
 
@@ -104,6 +111,44 @@ wait_window() {
   wait_until "no visible window named $1" 10 has_window "$1"
   window_named "$1"
 }
+
+# Prints the id of the first visible window whose name contains this text, or nothing.
+window_like() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
+}
+has_window_like() { [ -n "$(window_like "$1")" ]; }
+has_no_window_like() { [ -z "$(window_like "$1")" ]; }
+
+# wait_named TEXT [SECONDS]: prints the id of the visible window whose name contains TEXT, waiting up
+# to SECONDS (30 unless given).
+wait_named() {
+  wait_until "no visible window named like $1" "${2:-30}" has_window_like "$1"
+  window_like "$1"
+}
+
+# wait_gone TEXT [SECONDS]: waits up to SECONDS (30 unless given) until no visible window's name contains TEXT.
+wait_gone() {
+  wait_until "the window named like $1 stayed up" "${2:-30}" has_no_window_like "$1"
+}
+
+# Whether the window manager has given this window the focus; wait_active ID WHAT waits up to 10 s for it.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ]; }
+wait_active() { wait_until "$2 did not get the focus" 10 is_active "$1"; }
+
+# click_at ID X Y: clicks client point X Y of window ID with the first button. Two presses at one place
+# within the double-click time (400 ms in Qt, 500 ms in Wine) make a double click, whose second press is
+# no click, so a click comes at least 600 ms after the one before it. Call it in the test's own shell,
+# not in $(...), or the next click cannot know when this one was.
+LAST_CLICK_MS=0
+click_at() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3))
+  poll 1 double_click_time_passed || true
+  xdotool click 1
+  LAST_CLICK_MS=$(now_ms)
+}
+double_click_time_passed() { (($(now_ms) - LAST_CLICK_MS >= 600)); }
 
 # Prints "X Y W H" of a window.
 geometry() {

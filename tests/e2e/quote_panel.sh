@@ -30,6 +30,12 @@ settled() {
   fail "the quote panel never came to rest"
 }
 
+# Takes a sample into firstHash and firstInk; succeeds when it differs from the hash given.
+first_change_from() {
+  read -r firstHash firstInk <<<"$(sample)"
+  [ "$firstHash" != "$1" ]
+}
+
 read -r hash ink <<<"$(settled)"
 [ "$ink" -gt 500 ] || fail "the first aphorism covers only $ink pixels of the panel"
 
@@ -39,9 +45,9 @@ read -r hash ink <<<"$(settled)"
 grew=""
 for attempt in 1 2 3; do
   xdotool mousemove $((x + 100)) $((y + 250)) click 1
-  read -r firstHash firstInk <<<"$(sample)"
-  [ "$firstHash" != "$hash" ] || { sleep 0.1; read -r firstHash firstInk <<<"$(sample)"; }
-  [ "$firstHash" != "$hash" ] || fail "the panel did not change at the trigger (attempt $attempt)"
+  # The first sample comes straight after the click, before anything else takes time.
+  first_change_from "$hash" || poll 2 first_change_from "$hash" ||
+    fail "the panel did not change at the trigger (attempt $attempt)"
   read -r hash ink <<<"$(settled)"
   echo "attempt $attempt: $firstInk pixels of ink at the first sample, $ink once settled"
   if [ "$firstInk" -lt "$ink" ]; then grew=yes; break; fi

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/Types.h"
+#include "tests/support/SourceTree.h"
 
 #include <cstdint>
 #include <fstream>
@@ -15,7 +16,7 @@ namespace asset_files {
 
 using TBytes = std::vector<std::uint8_t>;
 
-inline std::string AssetPath(const std::string& name) { return std::string(SMIRALUM_SOURCE_DIR "/assets/") + name; }
+inline std::string AssetPath(const std::string& name) { return SourcePath("assets/" + name); }
 
 inline TBytes ReadAsset(const std::string& name) {
     std::ifstream in(AssetPath(name), std::ios::binary);

@@ -1,5 +1,6 @@
 // Tests of the bitmap and icon reader/writer: round trips, hand-built files, button bitmaps, broken data.
 #include "framework/Dib.h"
+#include "tests/support/SourceTree.h"
 #include "tools/lib/DibWriter.h"
 
 #include <gtest/gtest.h>
@@ -546,7 +547,7 @@ struct TLoadedButton {
 
 TLoadedButton LoadButton(const char* name) {
     TLoadedButton b;
-    b.File = ReadFile(std::string(SMIRALUM_SOURCE_DIR "/assets/") + name);
+    b.File = ReadFile(SourcePath(std::string("assets/") + name));
     b.Pixels = ReadDib(b.File, &b.Info);
     return b;
 }

@@ -1,36 +1,50 @@
-// The ascent and descent tabled ahead of time: the same as hinting gives, and used only for the font
-// files and the FreeType they were made with.
+// The ascent and descent tabled ahead of time: the same as hinting gives, made from the installed font files
+// and FreeType, and used only for those.
 #include "platform/freetype/FreeTypeGlyphs.h"
 #include "platform/freetype/HintedMetrics.h"
 #include "platform/freetype/LineTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
 
-// Every size of every face the installed fonts match agrees with the lines worked out now. A font
-// or FreeType update that the table was not remade for is left to the renderer's own working out.
+std::string Described(const THintedMetrics::TIdentity& id) {
+    char text[96];
+    std::snprintf(text, sizeof text, "checksum adjustment 0x%08X, revision %d, %u glyphs, FreeType %d",
+                  static_cast<unsigned>(id.ChecksumAdjustment), static_cast<int>(id.Revision),
+                  static_cast<unsigned>(id.GlyphCount), id.FreeTypeVersion);
+    return text;
+}
+
+const char* const Regenerate =
+    "\nplatform/freetype/LineTableData.cpp was made from other font files or another FreeType than the installed"
+    " ones, so the program would work out every line again at start-up. Remake it with"
+    " `cmake --build --preset test --target regenerate_line_table` and commit it.";
+
+// Each installed face is in the table, and every size of it agrees with the lines worked out now. A font
+// or FreeType update fails here rather than quietly making every start slower.
 TEST(LineTable, HoldsWhatHintingGivesAtEverySizeOfTheInstalledFaces) {
     TFreeTypeGlyphRenderer glyphs;
-    int matched = 0;
     for (int face = 0; face < TFreeTypeGlyphRenderer::FaceCount; ++face) {
         THintedMetrics metrics(glyphs.FacePath(face));
         const THintedMetrics::TIdentity identity = metrics.Identity();
-        for (std::size_t i = 0; i < LineTableFaceCount; ++i) {
-            const TLineTableFace& tabled = LineTableFaces[i];
-            if (!(tabled.Identity == identity)) continue;
-            ++matched;
-            for (int em = 1; em <= static_cast<int>(tabled.Count); ++em) {
-                const THintedMetrics::TLine worked = metrics.Line(em);
-                EXPECT_EQ(tabled.Lines[em - 1].Ascent, worked.Ascent) << glyphs.FacePath(face) << " at " << em;
-                EXPECT_EQ(tabled.Lines[em - 1].Descent, worked.Descent) << glyphs.FacePath(face) << " at " << em;
-            }
+        const TLineTableFace* tabled = nullptr;
+        for (std::size_t i = 0; i < LineTableFaceCount; ++i)
+            if (LineTableFaces[i].Identity == identity) tabled = &LineTableFaces[i];
+        if (!tabled) {
+            ADD_FAILURE() << glyphs.FacePath(face) << " (" << Described(identity) << ") is not in the table."
+                          << Regenerate;
+            continue;
+        }
+        for (int em = 1; em <= static_cast<int>(tabled->Count); ++em) {
+            const THintedMetrics::TLine worked = metrics.Line(em);
+            EXPECT_EQ(tabled->Lines[em - 1].Ascent, worked.Ascent) << glyphs.FacePath(face) << " at " << em << Regenerate;
+            EXPECT_EQ(tabled->Lines[em - 1].Descent, worked.Descent) << glyphs.FacePath(face) << " at " << em << Regenerate;
         }
     }
-    if (matched == 0) GTEST_SKIP() << "the table was made from other font files or another FreeType";
-    EXPECT_EQ(matched, TFreeTypeGlyphRenderer::FaceCount) << "the table matches some of the four faces only";
 }
 
 TEST(LineTable, GivesNothingForAnotherFileAnotherFreeTypeOrASizeBeyondIt) {

@@ -5,6 +5,7 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "platform/qt/QtWindowPeer.h"
+#include "tests/support/SourceTree.h"
 #include "tests/widget/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const std::string GoldenDir = std::string(SMIRALUM_SOURCE_DIR) + "/tests/golden/";
+const std::string GoldenDir = SourcePath("tests/golden/");
 
 bool UpdateRequested() {
     const char* v = std::getenv("SMIRALUM_UPDATE_GOLDEN");

@@ -15,20 +15,6 @@ start_window_manager
 region_hash() {
   import -window "$1" -crop "$2" +repage ppm:- 2>/dev/null | /usr/bin/convert ppm:- -format '%#' info:
 }
-# Prints the id of the visible window whose name contains $1, waiting up to 30 s.
-wait_named() {
-  poll 30 has_named "$1" || fail "no visible window named like $1"
-  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
-}
-has_named() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ]; }
-has_no_named() { ! has_named "$1"; }
-# Clicks client point x y of window id, after the pointer has rested there a moment as a user's would.
-click_at() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3))
-  sleep 0.3
-  xdotool click 1
-}
 # Two pictures of a region 0.3 s apart agree: whatever moved there has come to rest.
 settled() {
   local a b
@@ -66,24 +52,20 @@ wait_until "the aphorism did not change at the trigger" 5 quote_changed
 
 # The jokes dialog by its link "O smíchu", closed with Enter (the focus is in its memo, which hands
 # Enter to the dialog); then the dedication dialog by "O programu", closed with Enter on its button.
-# Each press rests longer than a double click, so no click is taken as the second half of one.
-sleep 0.6
 click_at "$win" 230 295
-wait_named "S úsměvem jde" >/dev/null
-sleep 0.5
+dlg=$(wait_named "S úsměvem jde")
+wait_active "$dlg" "the jokes dialog"
 xdotool key Return
-wait_until "Enter did not close the jokes dialog" 10 has_no_named "S úsměvem jde"
+wait_until "Enter did not close the jokes dialog" 10 has_no_window_like "S úsměvem jde"
 is_running $pid || fail "the program ended with the jokes dialog"
-sleep 0.6
 click_at "$win" 400 295
-wait_named "O tomto programu" >/dev/null
-sleep 0.5
+dlg=$(wait_named "O tomto programu")
+wait_active "$dlg" "the dedication dialog"
 xdotool key Return
-wait_until "Enter did not close the dedication dialog" 10 has_no_named "O tomto programu"
+wait_until "Enter did not close the dedication dialog" 10 has_no_window_like "O tomto programu"
 is_running $pid || fail "the program ended with the dedication dialog"
 
 # The button "Beru na vědomí" ends the program.
-sleep 0.6
 click_at "$win" 312 227
 wait_until "the program did not end at its button" 20 has_ended $pid
 EXIT_CODE=0
@@ -94,8 +76,7 @@ wait $pid || EXIT_CODE=$?
 # titled as the program says; Enter closes it and the program ends with exit code 1.
 SMIRALUM_TICK_LOG='Z:\nonexistent-folder\ticks.log' "$@" "$program" &
 pid=$!
-wait_until "no message box for the start-up failure" 60 has_named "Smiralum cannot start"
-box=$(xdotool search --onlyvisible --name "Smiralum cannot start" | head -n 1)
+box=$(wait_named "Smiralum cannot start" 60)
 xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key Return
 wait_until "the program did not end after its start-up failure" 20 has_ended $pid
