@@ -6,6 +6,12 @@
 #include <QEvent>
 #include <Qt>
 
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class QKeyEvent;
+
 namespace qtinput {
 
 inline TShiftState ModifierState(Qt::KeyboardModifiers m) {
@@ -36,4 +42,36 @@ inline bool IsInputEvent(QEvent::Type t) {
     }
 }
 
+// The mouse buttons held, as the framework's shift state.
+TShiftState ButtonState(Qt::MouseButtons b);
+
+// The framework's button for a Qt one; false for extra buttons, which no Windows message names.
+bool ButtonOf(Qt::MouseButton b, TMouseButton& out);
+
+// The Windows virtual key code of a Qt key, or 0 for keys the program never meets.
+std::uint16_t VirtualKeyOf(int key);
+
 }  // namespace qtinput
+
+// Which key presses a window receives are the key's own, and which repeat a key already down: auto-repeat
+// (on X11 release-press pairs of one time stamp, which Qt marks only when it finds the press already
+// queued behind the release, and on a busy machine it may not be yet), and a key held since before the
+// window had the focus, which repeats into it without a press of its own (Enter that closed a dialog above
+// it, or held since before the window existed).
+class TQtKeyRepeats {
+public:
+    // True when the press repeats a key already down.
+    bool Press(const QKeyEvent& e);
+    void Release(const QKeyEvent& e);
+    void FocusIn();
+    // Keys released elsewhere are never reported here.
+    void FocusOut();
+
+private:
+    bool HeldSinceFocus(quint32 keycode) const;
+
+    std::set<int> FDown;                  // Qt keys pressed here and not yet released
+    std::vector<std::uint8_t> FHeldAtFocus;  // X keycodes down when the focus came, not released since
+    int FLastReleasedKey = 0;             // the last key released here, and when (the window system's ms)
+    quint64 FLastReleaseTime = 0;
+};

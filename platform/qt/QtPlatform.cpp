@@ -2,6 +2,7 @@
 // error boxes. Windows live in QtWindowPeer, glyphs in QtGlyphs.
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtPresenter.h"
 #include "platform/qt/QtProcessSetup.h"
 #include "platform/qt/QtWakeTimer.h"
 #include "platform/qt/QtWindowPeer.h"
@@ -103,6 +104,7 @@ struct TQtPlatform::TImpl {
     // Opened on a thread of their own while QApplication starts, which takes many times as long.
     std::future<TFreeTypeGlyphRenderer> Faces;
     std::unique_ptr<QApplication> App;
+    TQtPresenter Presenter;  // the windows' pixels on screen
     std::unique_ptr<TQtWakeTimer> Wake;  // the clock, and the wake-up on it
     std::function<void()> OnDue;  // the one pending wakeup request
     QEvent::Type WakeType = QEvent::None;
@@ -162,7 +164,7 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
         // Taken out first: the handler may schedule the next wakeup.
         std::function<void()> due = std::move(impl->OnDue);
         impl->OnDue = nullptr;
-        const TQtFrameBatch frames;  // what the ticks draw goes on screen when they are done
+        const TQtPresenter::TBatch frames(impl->Presenter);  // what the ticks draw goes on screen when they are done
         if (due) due();
     });
     f.WakeType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -178,7 +180,7 @@ std::string TQtPlatform::WhyNoDisplay(const std::string& programPath) {
 
 std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                                        const TSurface& backing) {
-    return CreateQtWindowPeer(sink, spec, backing);
+    return CreateQtWindowPeer(sink, spec, backing, FImpl->Presenter);
 }
 
 TRect TQtPlatform::ScreenRect() const {
@@ -191,6 +193,8 @@ std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() {
     if (FImpl->Faces.valid()) return std::make_shared<TQtGlyphRenderer>(FImpl->Faces.get());
     return std::make_shared<TQtGlyphRenderer>();
 }
+
+TQtPresenter& TQtPlatform::Presenter() { return FImpl->Presenter; }
 
 std::int64_t TQtPlatform::NowMs() const { return FImpl->Wake->NowMs(); }
 
@@ -208,7 +212,7 @@ void TQtPlatform::ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue
 void TQtPlatform::RunLoop(const std::function<bool()>& keepRunning) {
     // processEvents returns after each round of dispatching, so the condition is asked again as soon
     // as a handler may have changed it; nested calls just dispatch deeper on the same stack.
-    const TQtFrameBatchPause framesGoOnScreen;  // a tick may run a nested loop
+    const TQtPresenter::TPause framesGoOnScreen(FImpl->Presenter);  // a tick may run a nested loop
     while (keepRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

@@ -19,6 +19,8 @@ struct TQtProgramInfo {
     std::string DesktopFileName;  // its desktop entry without ".desktop", for the window system's icon
 };
 
+class TQtPresenter;
+
 // The one application object of the process. Create it once, before any window, and destroy every
 // window peer before it.
 class TQtPlatform final : public IPlatform {
@@ -40,6 +42,8 @@ public:
     TRect ScreenRect() const override;
     std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
     std::int64_t NowMs() const override;
+    // What puts the windows' pixels on screen; a timer's tick opens a frame batch on it.
+    TQtPresenter& Presenter();
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
     void RunLoop(const std::function<bool()>& keepRunning) override;
     void WakeUp() override;

@@ -1,9 +1,10 @@
-// The Qt window peer: a top-level widget over the framework's backing surface, its input turned
-// into the framework's terms, and its placement on the screen.
+// The Qt window peer: a top-level widget over the framework's backing surface, handing its input to the
+// framework, its pixels to the presenter, and placed on the screen where the window system allows.
 #include "platform/qt/QtWindowPeer.h"
 
 #include "platform/qt/QtGlyphs.h"
 #include "platform/qt/QtInput.h"
+#include "platform/qt/QtPresenter.h"
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/QtX11.h"
 
@@ -37,7 +38,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -47,53 +47,8 @@ namespace {
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
 
-TShiftState ButtonState(Qt::MouseButtons b) {
-    TShiftState s = 0;
-    if (b & Qt::LeftButton) s |= ssLeft;
-    if (b & Qt::RightButton) s |= ssRight;
-    if (b & Qt::MiddleButton) s |= ssMiddle;
-    return s;
-}
-
 // Wayland does not let a window place itself or tell where it is on the screen.
 bool WindowsPlaceThemselves() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
-    switch (b) {
-    case Qt::LeftButton: out = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: out = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: out = TMouseButton::mbMiddle; return true;
-    default: return false;  // extra buttons have no Windows message the program could know
-    }
-}
-
-// The Windows virtual key code of a Qt key, or 0 for keys the program never meets.
-std::uint16_t VirtualKeyOf(int key) {
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Delete: return 46;
-    default: break;
-    }
-    // Qt numbers letters and digits by their upper-case ASCII codes, as Windows does.
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>(key);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
-    return 0;
-}
 
 // A view of a surface as a QImage over the same pixels: 0xFFRRGGBB words are exactly Format_RGB32.
 QImage WrapReadOnly(const TSurface& s) {
@@ -140,8 +95,8 @@ private:
 
 class TPeerWidget final : public QWidget {
 public:
-    TPeerWidget(IWindowSink& sink, const TSurface& backing, Qt::WindowFlags flags)
-        : QWidget(nullptr, flags), FSink(&sink), FBacking(&backing) {
+    TPeerWidget(IWindowSink& sink, const TSurface& backing, TQtPresenter& presenter, Qt::WindowFlags flags)
+        : QWidget(nullptr, flags), FSink(&sink), FBacking(&backing), FPresenter(&presenter) {
         // Every pixel comes from the backing surface: Qt must neither erase nor fill.
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -173,6 +128,7 @@ public:
     void Detach() {
         FSink = nullptr;
         FBacking = nullptr;
+        FPresenter = nullptr;
     }
     // True while one of this widget's own event handlers is on the stack.
     bool InHandler() const { return FDepth > 0; }
@@ -209,7 +165,7 @@ public:
             FHandedOver = false;
             for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
                 TMouseButton button;
-                if (!(buttons & b) || !ButtonOf(b, button)) continue;
+                if (!(buttons & b) || !qtinput::ButtonOf(b, button)) continue;
                 // The release handler may have closed the window.
                 if (!FSink) return;
                 FSink->PeerMouseUp(button, qtinput::ModifierState(QGuiApplication::keyboardModifiers()), pos);
@@ -217,11 +173,8 @@ public:
         }, Qt::QueuedConnection);
     }
 
-    // A frame presented while a frame batch is open: painted when the last batch closes.
-    void Gather(const QRect& r);
-    void PaintGathered() {
-        const QRegion region = std::exchange(FGathered, QRegion());
-        if (!region.isEmpty()) repaint(region);
+    void Present(const QRect& r) {
+        if (FPresenter) FPresenter->Present(*this, r);
     }
 
     void Invalidate(const QRect& r) {
@@ -280,15 +233,12 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
     void focusOutEvent(QFocusEvent* e) override {
-        // Keys released elsewhere are never reported here.
-        FKeysDown.clear();
+        FKeys.FocusOut();
         QWidget::focusOutEvent(e);
     }
 
     void focusInEvent(QFocusEvent* e) override {
-        // A key held while the focus came here (Enter that closed a dialog above this window, or held
-        // since before the window existed) repeats into this window without a press of its own.
-        FKeysHeldAtFocus = OnX11() ? KeysDownNow() : std::vector<std::uint8_t>{};
+        FKeys.FocusIn();
         QWidget::focusInEvent(e);
     }
 
@@ -310,42 +260,13 @@ protected:
                 FSink->PeerPaint(ToTRect(r));
             }
         }
-        if (!FBacking || FBacking->IsEmpty()) return;
+        if (!FBacking || FBacking->IsEmpty() || !FPresenter) return;
         // The framework may have resized the backing since the last paint: take its size now.
         const QImage image = WrapReadOnly(*FBacking);
-        const QRegion region = e->region() & image.rect();
-        if (region.isEmpty() || CopyIntoBackingStore(image, region)) return;
-        QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
-    }
-
-    // Copies region of image row by row into the pixels Qt is about to put on screen, where those are
-    // a plain image of 32-bit pixels at one device pixel per ours. Through QPainter every animation
-    // frame went through the clipping machinery, and a tall rectangle was split across Qt's thread
-    // pool: together about a tenth of the program's CPU while it animates. False where this paint goes
-    // anywhere else (a grab into a pixmap, a scaled screen, another depth); QPainter then does the work.
-    bool CopyIntoBackingStore(const QImage& image, const QRegion& region) {
-        QBackingStore* store = backingStore();
         QPoint offset;
-        QPaintDevice* device = redirected(&offset);
-        if (!store || !device || device != store->paintDevice() || !offset.isNull() || sharedPainter()) return false;
-        if (device->devType() != QInternal::Image) return false;
-        auto& target = *static_cast<QImage*>(device);
-        // Our pixels are opaque 0xFFRRGGBB words, which all three formats read alike.
-        const QImage::Format format = target.format();
-        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-            format != QImage::Format_ARGB32_Premultiplied)
-            return false;
-        // bits() on a shared image would detach it and the copy would never reach the screen.
-        if (target.devicePixelRatio() != 1.0 || !target.isDetached()) return false;
-        if (!target.rect().contains(region.boundingRect())) return false;
-        for (const QRect& r : region) {
-            const auto rowBytes = static_cast<std::size_t>(r.width()) * 4;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(target.scanLine(y) + r.left() * 4, image.constScanLine(y) + r.left() * 4, rowBytes);
-        }
-        return true;
+        // Painted through another widget's painter, the paint goes to no surface of its own.
+        QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
+        TQtPresenter::Paint(*this, device, offset, image, e->region() & image.rect());
     }
 
     void resizeEvent(QResizeEvent* e) override {
@@ -365,21 +286,16 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* e) override {
         TMouseButton button;
-        if (FSink && ButtonOf(e->button(), button)) FSink->PeerMouseUp(button, ShiftOf(e), PosOf(e));
+        if (FSink && qtinput::ButtonOf(e->button(), button)) FSink->PeerMouseUp(button, ShiftOf(e), PosOf(e));
     }
 
     void keyPressEvent(QKeyEvent* e) override {
         const int key = e->key();
         TShiftState shift = qtinput::ModifierState(e->modifiers());
         if (key == Qt::Key_Backtab) shift |= ssShift;
-        // Auto-repeat on X11 comes as release-press pairs with one time stamp, which Qt marks when it finds
-        // the press already queued behind the release (on a busy machine it may not be yet); a key already
-        // down (pressed again without a release, or held since before the window had the focus) repeats too.
-        const bool pairedWithRelease = key == FLastReleasedKey && e->timestamp() == FLastReleaseTime;
-        const bool heldFromBefore = HeldSinceFocus(e->nativeScanCode());
-        const bool repeat = e->isAutoRepeat() || pairedWithRelease || !FKeysDown.insert(key).second || heldFromBefore;
+        const bool repeat = FKeys.Press(*e);
         if (repeat) shift |= ssRepeat;
-        const std::uint16_t vk = VirtualKeyOf(key);
+        const std::uint16_t vk = qtinput::VirtualKeyOf(key);
         if (vk != 0 && FSink) FSink->PeerKeyDown(vk, shift);
 
         const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
@@ -403,12 +319,9 @@ protected:
 
     void keyReleaseEvent(QKeyEvent* e) override {
         // Windows repeats only the key-down while a key is held; X11 pairs each repeat with a release.
+        FKeys.Release(*e);
         if (e->isAutoRepeat()) return;
-        FKeysDown.erase(e->key());
-        ReleasedSinceFocus(e->nativeScanCode());
-        FLastReleasedKey = e->key();
-        FLastReleaseTime = e->timestamp();
-        const std::uint16_t vk = VirtualKeyOf(e->key());
+        const std::uint16_t vk = qtinput::VirtualKeyOf(e->key());
         if (vk == 0 || !FSink) return;
         TShiftState shift = qtinput::ModifierState(e->modifiers());
         if (e->key() == Qt::Key_Backtab) shift |= ssShift;
@@ -422,13 +335,6 @@ protected:
     }
 
 private:
-    bool HeldSinceFocus(quint32 keycode) const {
-        return keycode / 8 < FKeysHeldAtFocus.size() && (FKeysHeldAtFocus[keycode / 8] >> (keycode % 8) & 1);
-    }
-    void ReleasedSinceFocus(quint32 keycode) {
-        if (keycode / 8 < FKeysHeldAtFocus.size()) FKeysHeldAtFocus[keycode / 8] &= static_cast<std::uint8_t>(~(1u << (keycode % 8)));
-    }
-
     TPoint PosOf(const QMouseEvent* e) const {
         // Where windows cannot say where they are (Wayland), only the window-relative position is known.
         const QPoint p = FPlacesItself ? e->globalPosition().toPoint() - FClientOrigin : e->position().toPoint();
@@ -459,7 +365,7 @@ private:
         const QPoint frame = frameGeometry().topLeft();
         FSink->PeerPlaced({frame.x(), frame.y()}, Margins());
     }
-    static TShiftState ShiftOf(const QMouseEvent* e) { return qtinput::ModifierState(e->modifiers()) | ButtonState(e->buttons()); }
+    static TShiftState ShiftOf(const QMouseEvent* e) { return qtinput::ModifierState(e->modifiers()) | qtinput::ButtonState(e->buttons()); }
 
     // Where the mouse was last seen in the window, and with which buttons held.
     void NoteMouse(const QMouseEvent* e) {
@@ -470,7 +376,7 @@ private:
     void Press(QMouseEvent* e, bool doubleClick) {
         NoteMouse(e);
         TMouseButton button;
-        if (!FSink || !ButtonOf(e->button(), button)) return;
+        if (!FSink || !qtinput::ButtonOf(e->button(), button)) return;
         const TShiftState shift = ShiftOf(e) | (doubleClick ? ssDouble : 0);
         FSink->PeerMouseDown(button, shift, PosOf(e), doubleClick);
     }
@@ -479,16 +385,13 @@ private:
     bool FNativeGone = false;    // the window system destroyed the window under this widget
     IWindowSink* FSink;          // null once the peer is gone
     const TSurface* FBacking;    // owned by the framework; null once the peer is gone
+    TQtPresenter* FPresenter;    // the platform's; null once the peer is gone
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
-    QRegion FGathered;           // presented in an open frame batch, not yet on screen
     bool FInputEnabled = true;
     bool FEverShown = false;
     bool FAskedFrame = false;
     std::optional<TRect> FPromisedFrame;  // the window manager's answer before the first map, if any
-    std::set<int> FKeysDown;     // Qt keys pressed while this window had the focus and not yet released
-    std::vector<std::uint8_t> FKeysHeldAtFocus;  // X keycodes down when the focus came, not released since
-    int FLastReleasedKey = 0;        // the last key released here, and when (the window system's ms)
-    quint64 FLastReleaseTime = 0;
+    TQtKeyRepeats FKeys;
     int FDepth = 0;              // nesting of this widget's event() calls
     const bool FPlacesItself = WindowsPlaceThemselves();
     std::optional<QPoint> FRequestedFramePos;  // a move we asked for and the window system has not made yet
@@ -498,28 +401,11 @@ private:
     bool FHandedOver = false;    // a drag is with the window system and its release not yet told
 };
 
-// ---- Frame batches ---------------------------------------------------------------------------
-
-int GOpenFrameBatches = 0;                     // presents are gathered while one is open
-std::vector<QPointer<TPeerWidget>> GGathered;  // widgets with gathered frames, each once
-
-void TPeerWidget::Gather(const QRect& r) {
-    if (FGathered.isEmpty()) GGathered.push_back(this);
-    FGathered += r;
-}
-
-void PaintGatheredFrames() {
-    std::vector<QPointer<TPeerWidget>> widgets;
-    widgets.swap(GGathered);
-    for (const QPointer<TPeerWidget>& widget : widgets)
-        if (widget) widget->PaintGathered();
-}
-
 // ---- The peer --------------------------------------------------------------------------------
 
 class TQtWindowPeer final : public IWindowPeer {
 public:
-    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing)
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing, TQtPresenter& presenter)
         : FKind(spec.Kind), FGlyphs(dynamic_cast<TQtGlyphRenderer*>(spec.Glyphs)) {
         Qt::WindowFlags flags;
         if (spec.Kind == TWindowKind::Dialog)
@@ -528,7 +414,7 @@ public:
                     Qt::WindowCloseButtonHint;
         else
             flags = Qt::Window | Qt::FramelessWindowHint;
-        FWidget = new TPeerWidget(sink, backing, flags);  // owned here, released in the destructor
+        FWidget = new TPeerWidget(sink, backing, presenter, flags);  // owned here, released in the destructor
         FWidget->setFixedSize(std::max(spec.ClientWidth, 0), std::max(spec.ClientHeight, 0));
         FWidget->setWindowTitle(QString::fromStdString(spec.Title));
     }
@@ -612,8 +498,7 @@ public:
 
     void Present(const TRect& region) override {
         if (!FWidget || region.IsEmpty()) return;
-        if (GOpenFrameBatches > 0) FWidget->Gather(ToQRect(region));
-        else FWidget->update(ToQRect(region));
+        FWidget->Present(ToQRect(region));
     }
 
     bool CanPlaceItself() const override { return WindowsPlaceThemselves(); }
@@ -654,24 +539,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing) {
-    return std::make_unique<TQtWindowPeer>(sink, spec, backing);
+std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
+                                                TQtPresenter& presenter) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing, presenter);
 }
 
 QWidget* QtPeerWidget(IWindowPeer& peer) {
     auto* qt = dynamic_cast<TQtWindowPeer*>(&peer);
     return qt ? qt->Widget() : nullptr;
 }
-
-TQtFrameBatch::TQtFrameBatch() { ++GOpenFrameBatches; }
-
-TQtFrameBatch::~TQtFrameBatch() {
-    // Closed before painting: whatever the framework presents while it paints goes the usual way.
-    if (--GOpenFrameBatches == 0) PaintGatheredFrames();
-}
-
-TQtFrameBatchPause::TQtFrameBatchPause() : FPaused(std::exchange(GOpenFrameBatches, 0)) {
-    if (FPaused > 0) PaintGatheredFrames();
-}
-
-TQtFrameBatchPause::~TQtFrameBatchPause() { GOpenFrameBatches = FPaused; }

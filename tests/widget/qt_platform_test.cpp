@@ -1,5 +1,6 @@
 // Tests of the Qt backend on the offscreen platform: glyphs, window peers and their input, wakeups and nesting loops.
 #include "platform/qt/QtWindowPeer.h"
+#include "platform/qt/QtPresenter.h"
 #include "tests/support/RecordingSink.h"
 #include "tests/widget/QtWindowTest.h"
 #include "tests/widget/TestPlatform.h"
@@ -355,9 +356,9 @@ TEST_F(QtWindow, FramesOfABatchReachTheScreenWhenItCloses) {
     const QRgb white = PixelOf(clWhite), green = PixelOf(RGB(0, 160, 0));
     Fill(Backing, Backing.View().Rect(), RGB(0, 160, 0));
     {
-        const TQtFrameBatch outer;
+        const TQtPresenter::TBatch outer(TestPlatform().Presenter());
         {
-            const TQtFrameBatch inner;
+            const TQtPresenter::TBatch inner(TestPlatform().Presenter());
             Peer->Present({0, 0, 10, 10});
         }
         Peer->Present({20, 0, 30, 10});

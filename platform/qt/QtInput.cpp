@@ -1,0 +1,78 @@
+// Qt's mouse buttons and keys in the framework's terms, and which key presses are repeats.
+#include "platform/qt/QtInput.h"
+
+#include "platform/qt/QtX11.h"
+
+#include <QKeyEvent>
+
+namespace qtinput {
+
+TShiftState ButtonState(Qt::MouseButtons b) {
+    TShiftState s = 0;
+    if (b & Qt::LeftButton) s |= ssLeft;
+    if (b & Qt::RightButton) s |= ssRight;
+    if (b & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
+    switch (b) {
+    case Qt::LeftButton: out = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: out = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: out = TMouseButton::mbMiddle; return true;
+    default: return false;
+    }
+}
+
+std::uint16_t VirtualKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    // Qt numbers letters and digits by their upper-case ASCII codes, as Windows does.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>(key);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+    return 0;
+}
+
+}  // namespace qtinput
+
+bool TQtKeyRepeats::Press(const QKeyEvent& e) {
+    // A time stamp of 0 is an event made up by a program, not the window system's.
+    const bool pairedWithRelease = e.timestamp() != 0 && e.key() == FLastReleasedKey && e.timestamp() == FLastReleaseTime;
+    const bool alreadyDown = !FDown.insert(e.key()).second;
+    return e.isAutoRepeat() || pairedWithRelease || alreadyDown || HeldSinceFocus(e.nativeScanCode());
+}
+
+void TQtKeyRepeats::Release(const QKeyEvent& e) {
+    if (e.isAutoRepeat()) return;
+    FDown.erase(e.key());
+    const quint32 keycode = e.nativeScanCode();
+    if (keycode / 8 < FHeldAtFocus.size()) FHeldAtFocus[keycode / 8] &= static_cast<std::uint8_t>(~(1u << (keycode % 8)));
+    FLastReleasedKey = e.key();
+    FLastReleaseTime = e.timestamp();
+}
+
+void TQtKeyRepeats::FocusIn() { FHeldAtFocus = OnX11() ? KeysDownNow() : std::vector<std::uint8_t>{}; }
+
+void TQtKeyRepeats::FocusOut() { FDown.clear(); }
+
+bool TQtKeyRepeats::HeldSinceFocus(quint32 keycode) const {
+    return keycode / 8 < FHeldAtFocus.size() && (FHeldAtFocus[keycode / 8] >> (keycode % 8) & 1);
+}
