@@ -261,6 +261,17 @@ TEST_F(TSmiraTest, EnterClosesTheWindowAndEndsTheProgramEscapeDoesNothing) {
     EXPECT_TRUE(App.Terminated());
 }
 
+// A key acts on its own press: Enter held down as the jokes dialog closes repeats into this window, and
+// must not end the program; Tab repeated still moves the focus.
+TEST_F(TSmiraTest, ARepeatedEnterPressesNoButtonUntilItIsPressedAnew) {
+    Platform.Post([&] { In().PeerKeyDown(VK_RETURN, ssRepeat); });
+    Platform.Post([&] { In().PeerKeyDown(VK_RETURN, ssRepeat | ssShift); });
+    Platform.Post([&] { EXPECT_FALSE(App.Terminated()) << "a repeated Enter pressed the button"; });
+    Platform.Post([&] { In().PeerKeyDown(VK_RETURN, 0); });
+    App.Run();
+    EXPECT_TRUE(App.Terminated());
+}
+
 TEST_F(TSmiraTest, TheAnimationGoesOnBehindADialogAndNothingIsResetWhenItCloses) {
     Start();
     Tick(6);
