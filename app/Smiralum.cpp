@@ -1,6 +1,6 @@
 // The program block on Linux: the Qt platform, then the program's life.
 #include "app/RunProgram.h"
-#include "framework/Resources.h"
+#include "assets/BuiltInResources.h"
 #include "platform/qt/QtPlatform.h"
 
 #include <cstdio>
@@ -14,7 +14,8 @@ int main(int, char** argv) {
         return 1;
     }
     // The pictures are decoded on another processor while Qt starts.
-    const TPicturePrefetch pictures;
+    TResources resources(AllResources());
+    resources.DecodePicturesAhead();
     std::unique_ptr<TQtPlatform> platform;
     try {
         // The desktop entry's name lets the window system find the program's icon and menu entry.
@@ -23,5 +24,5 @@ int main(int, char** argv) {
         std::fprintf(stderr, "Smiralum cannot start: %s\n", e.what());
         return 1;
     }
-    return RunProgram(*platform, argv[0]);
+    return RunProgram(*platform, resources, argv[0]);
 }

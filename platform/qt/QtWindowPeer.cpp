@@ -422,8 +422,9 @@ void PaintGatheredFrames() {
 
 class TQtWindowPeer final : public IWindowPeer {
 public:
-    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing)
-        : FGlyphs(dynamic_cast<TQtGlyphRenderer*>(spec.Glyphs)) {
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
+                  std::shared_ptr<TQtGlyphRenderer> glyphs)
+        : FGlyphs(std::move(glyphs)) {
         Qt::WindowFlags flags;
         if (spec.Kind == TWindowKind::Dialog)
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -523,7 +524,7 @@ public:
 
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override {
         if (!FWidget) throw std::logic_error("A text view needs a window that still exists");
-        if (!FGlyphs) throw std::logic_error("A text view needs the window to be made with the Qt glyph renderer");
+        if (!FGlyphs) throw std::logic_error("A text view needs the platform's glyph renderer to be alive when its window is made");
         QPointer<TPeerWidget> window = FWidget;
         return CreateQtTextView(
             *FWidget, sink, [glyphs = FGlyphs](const TFontSpec& font) { return glyphs->Font(font); },
@@ -532,13 +533,14 @@ public:
 
 private:
     QPointer<TPeerWidget> FWidget;
-    TQtGlyphRenderer* FGlyphs;  // the application's, which outlives its windows; null: no text views
+    std::shared_ptr<TQtGlyphRenderer> FGlyphs;  // the platform's for its windows; null: no text views
 };
 
 }  // namespace
 
-std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing) {
-    return std::make_unique<TQtWindowPeer>(sink, spec, backing);
+std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
+                                                std::shared_ptr<TQtGlyphRenderer> glyphs) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing, std::move(glyphs));
 }
 
 QWidget* QtPeerWidget(IWindowPeer& peer) {

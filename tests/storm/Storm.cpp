@@ -10,6 +10,7 @@
 #include "forms/Venovan1.h"
 #include "framework/Memo.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <algorithm>
 #include <deque>
@@ -109,7 +110,7 @@ private:
     TStormPlan FPlan;
     std::mt19937 FRandom;
     TNullPlatform FPlatform;
-    TApplication FApp{FPlatform, "/usr/bin/Smiralum"};
+    TApplication FApp{FPlatform, TestResources(), "/usr/bin/Smiralum"};
     TStormResult FResult;
     std::deque<TEvent> FQueue;
     std::deque<std::string> FRecent;  // the last events delivered, newest last
