@@ -198,7 +198,7 @@ std::string TQtPlatform::WhyNoDisplay(const std::string& programPath) {
 
 std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                                        const TSurface& backing) {
-    return CreateQtWindowPeer(sink, spec, backing, FImpl->WindowGlyphs.lock());
+    return CreateQtWindowPeer(sink, spec, backing, FImpl->WindowGlyphs.lock().get());
 }
 
 TRect TQtPlatform::ScreenRect() const {

@@ -422,9 +422,8 @@ void PaintGatheredFrames() {
 
 class TQtWindowPeer final : public IWindowPeer {
 public:
-    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                  std::shared_ptr<TQtGlyphRenderer> glyphs)
-        : FGlyphs(std::move(glyphs)) {
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing, TQtGlyphRenderer* glyphs)
+        : FGlyphs(glyphs) {
         Qt::WindowFlags flags;
         if (spec.Kind == TWindowKind::Dialog)
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -533,14 +532,14 @@ public:
 
 private:
     QPointer<TPeerWidget> FWidget;
-    std::shared_ptr<TQtGlyphRenderer> FGlyphs;  // the platform's for its windows; null: no text views
+    TQtGlyphRenderer* FGlyphs;  // the application's, which outlives its windows; null: no text views
 };
 
 }  // namespace
 
 std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                                                std::shared_ptr<TQtGlyphRenderer> glyphs) {
-    return std::make_unique<TQtWindowPeer>(sink, spec, backing, std::move(glyphs));
+                                                TQtGlyphRenderer* glyphs) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing, glyphs);
 }
 
 QWidget* QtPeerWidget(IWindowPeer& peer) {

@@ -7,10 +7,10 @@
 
 class QWidget;
 class TQtGlyphRenderer;
-// glyphs gives native children (text views) the same faces as the framework's own text; without it
-// the window can have none.
+// glyphs (the application's, which outlives the window) gives native children (text views) the same
+// faces as the framework's own text; without it the window can have none.
 std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                                                std::shared_ptr<TQtGlyphRenderer> glyphs);
+                                                TQtGlyphRenderer* glyphs);
 
 // For widget tests that inject Qt events: the top-level widget behind a peer this backend made,
 // or nullptr for any other peer.

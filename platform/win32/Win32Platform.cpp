@@ -156,7 +156,7 @@ std::unique_ptr<IWindowPeer> TWin32Platform::CreateWindow(IWindowSink& sink, con
     TWin32WindowContext context;
     context.Post = [impl](std::function<void()> task) { impl->Post(std::move(task)); };
     context.MainWindow = [impl] { return impl->MainWindow && IsWindow(impl->MainWindow) ? impl->MainWindow : nullptr; };
-    context.Glyphs = impl->WindowGlyphs.lock();
+    context.Glyphs = impl->WindowGlyphs.lock().get();
     std::unique_ptr<IWindowPeer> peer = CreateWin32WindowPeer(context, sink, spec, backing);
     if (!impl->MainWindow || !IsWindow(impl->MainWindow)) impl->MainWindow = Win32PeerWindow(*peer);
     return peer;

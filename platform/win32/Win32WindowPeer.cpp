@@ -266,7 +266,7 @@ private:
     DWORD FExStyle = 0;
     IWindowSink* FSink;          // null once the peer is going
     const TSurface* FBacking;    // owned by the framework
-    std::shared_ptr<TWin32GlyphRenderer> FGlyphs;  // the platform's for its windows; null: no text views
+    TWin32GlyphRenderer* FGlyphs;  // the application's, which outlives its windows; null: no text views
     std::shared_ptr<bool> FAlive;  // expires with the peer, for work that may outlive it
     TWin32Input FInput;
     HICON FIcons[2] = {nullptr, nullptr};  // big and small

@@ -15,8 +15,9 @@ struct TWin32WindowContext {
     std::function<void(std::function<void()>)> Post;
     // The program's main window (the first one made), which modal dialogs are owned by; may be null.
     std::function<HWND()> MainWindow;
-    // The faces of the window's native children (text views); null: the window can have none.
-    std::shared_ptr<TWin32GlyphRenderer> Glyphs;
+    // The faces of the window's native children (text views): the application's renderer, which outlives
+    // its windows; null: the window can have none.
+    TWin32GlyphRenderer* Glyphs = nullptr;
 };
 
 // Registers the window class; the platform does it once before making windows. Throws
