@@ -202,6 +202,7 @@ TYPED_TEST_P(WindowPeerContract, ShownAgainItIsPaintedAfresh) {
         this->Peer->Show();
         EXPECT_TRUE(this->Peer->IsShown());
         ASSERT_TRUE(this->RunUntil([&] { return this->Sink.Paints() > 0; }));
+        // The whole window; an X server may expose it more than once on the way.
         EXPECT_EQ(this->Sink.Calls.front(), "paint 0,0,40,30");
         if constexpr (TypeParam::ShowsPixels) {
             IWindowPeer& peer = *this->Peer;
