@@ -5,11 +5,24 @@
 #include "forms/ProgramForms.h"
 #include "framework/Forms.h"
 
+#include <chrono>
+#include <cstdint>
 #include <exception>
 
-int RunProgram(IPlatform& platform, const std::string& exePath) {
+namespace {
+
+// The time of day to the millisecond: each start mixes the aphorisms differently.
+std::uint32_t TimeOfDaySeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return static_cast<std::uint32_t>(ms % (24 * 60 * 60 * 1000));
+}
+
+}  // namespace
+
+int RunProgram(IPlatform& platform, const TResources& resources, const std::string& exePath) {
     try {
-        TApplication application(platform, exePath);
+        TApplication application(platform, resources, exePath, TimeOfDaySeed);
         StartTickLogFromEnvironment(application.Timers());
         CreateProgramForms(application);
         Application->Run();

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "framework/Platform.h"
+#include "framework/Resources.h"
 
 #include <string>
 
-// Runs the program on platform until its main window closes; exePath gives the application's title.
-// Returns the exit code: 0, or 1 when start-up failed (the failure is shown through the platform).
-int RunProgram(IPlatform& platform, const std::string& exePath);
+// Runs the program on platform with its built-in resources until its main window closes; exePath gives
+// the application's title. Returns the exit code: 0, or 1 when start-up failed (the failure is shown
+// through the platform).
+int RunProgram(IPlatform& platform, const TResources& resources, const std::string& exePath);

@@ -1,6 +1,6 @@
 // The program block on Linux: the Qt platform, then the program's life.
 #include "app/RunProgram.h"
-#include "framework/Resources.h"
+#include "assets/BuiltInResources.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtProcessSetup.h"
 
@@ -17,7 +17,8 @@ int main(int, char** argv) {
         return 1;
     }
     // The pictures are decoded on another processor while Qt starts.
-    const TPicturePrefetch pictures;
+    TResources resources(AllResources());
+    resources.DecodePicturesAhead();
     std::unique_ptr<TQtPlatform> platform;
     try {
         // The desktop entry's name lets the window system find the program's icon and menu entry.
@@ -28,5 +29,5 @@ int main(int, char** argv) {
     }
     // The title is the name the program is known by, as Smiralum.exe gives it on Windows; the file itself is
     // named in lower case, as Linux programs are, in the build as where it is installed.
-    return RunProgram(*platform, "Smiralum");
+    return RunProgram(*platform, resources, "Smiralum");
 }

@@ -1,5 +1,6 @@
 // The program block on Windows: the Win32 platform, then the program's life.
 #include "app/RunProgram.h"
+#include "assets/BuiltInResources.h"
 #include "platform/win32/Win32Platform.h"
 
 #include <exception>
@@ -15,5 +16,7 @@ int main() {
         TWin32Platform::ShowStartupError("Smiralum cannot start", e.what());
         return 1;
     }
-    return RunProgram(*platform, TWin32Platform::ExecutablePath());
+    // Read from the executable's own resource section.
+    const TResources resources(AllResources());
+    return RunProgram(*platform, resources, TWin32Platform::ExecutablePath());
 }

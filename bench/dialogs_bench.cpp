@@ -5,6 +5,7 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@ namespace {
 // benchmark drives the clock itself), its first paint done.
 struct TJokes {
     TNullPlatform Platform;
-    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
 
     TJokes() {
         CreateProgramForms(App);

@@ -4,6 +4,7 @@
 #include "framework/Resources.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtTextView.h"
+#include "tests/support/TestResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@
 namespace {
 
 std::vector<std::string> JokeLines() {
-    const std::span<const std::uint8_t> data = LoadResource("TEXT", "JOKES");
+    const std::span<const std::uint8_t> data = TestResources().Load("TEXT", "JOKES");
     return TMemo::SplitLines(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
@@ -29,7 +30,7 @@ std::vector<std::string> JokeLines() {
 void BM_MemoFirstShowing(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, and none used if there is one
     TQtPlatform qt({"smiralum_bench", ""});
-    TApplication app(qt, "/usr/bin/Smiralum");
+    TApplication app(qt, TestResources(), "/usr/bin/Smiralum");
     const std::vector<std::string> lines = state.range(0) ? JokeLines() : std::vector<std::string>{};
     for (auto _ : state) {
         state.PauseTiming();

@@ -6,6 +6,7 @@
 #include "forms/Venovan1.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/qt/QtPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ struct TPortrait {
     TApplication App;
 
     // glyphs: the text rasteriser, or nullptr for the backend's box glyphs.
-    explicit TPortrait(IGlyphRenderer* glyphs = nullptr) : App(WithGlyphs(Platform, glyphs), "/usr/bin/Smiralum") {
+    explicit TPortrait(IGlyphRenderer* glyphs = nullptr) : App(WithGlyphs(Platform, glyphs), TestResources(), "/usr/bin/Smiralum") {
         Platform.SetScreenRect({0, 0, 1024, 768});
         CreateProgramForms(App);
         SmiraForm->Show();

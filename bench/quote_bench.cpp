@@ -9,6 +9,7 @@
 #include "platform/null/NullPlatform.h"
 #include "platform/qt/QtGlyphs.h"
 #include "platform/qt/QtPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,7 @@ struct TQuoteWindow {
     TNullPlatform Platform;
     TApplication App;
 
-    explicit TQuoteWindow(IGlyphRenderer& glyphs) : App(WithGlyphs(Platform, &glyphs), "/usr/bin/Smiralum") {
+    explicit TQuoteWindow(IGlyphRenderer& glyphs) : App(WithGlyphs(Platform, &glyphs), TestResources(), "/usr/bin/Smiralum") {
         CreateProgramForms(App);
         SmiraForm->Show();
         Platform.FlushPaints();

@@ -4,6 +4,7 @@
 #include "framework/Raster.h"
 #include "framework/Resources.h"
 #include "platform/null/NullGlyphs.h"
+#include "tests/support/TestResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +68,7 @@ void BM_DecodeMainWindowPictures(benchmark::State& state) {
     std::int64_t pixels = 0;
     for (auto _ : state) {
         for (const char* name : names) {
-            const TSurface picture = LoadBitmapResource(name);
+            const TSurface picture = TestResources().Bitmap(name);
             pixels += static_cast<std::int64_t>(picture.Width()) * picture.Height();
             benchmark::DoNotOptimize(picture.View().Pixels);
         }

@@ -14,7 +14,3 @@ using TRandomDraw = std::function<int(int range)>;
 // opens the cycle and the others are mixed (not uniformly; the program has always mixed them so).
 void ShuffleQuoteOrder(TQuoteOrder& order, const TRandomDraw& random);
 
-// The seed of the generator, asked once per window: the time of day to the millisecond. Tests put
-// a fixed seed here to get a known order.
-extern std::function<std::uint32_t()> QuoteShuffleSeed;
-std::uint32_t ClockSeed();

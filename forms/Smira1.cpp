@@ -6,6 +6,7 @@
 #include "forms/Smira1Quotes.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
+#include "framework/Application.h"
 #include "framework/DrawText.h"
 #include "framework/Utf8Scan.h"
 #include "framework/WinGdi.h"
@@ -122,7 +123,8 @@ void TSmiraForm::FormCreate(TObject*) {
     panel.Font().SetSize(4);
     panel.Font().SetStyle({fsBold});
 
-    std::mt19937 engine(QuoteShuffleSeed());
+    // Seeded once per window from the host's source.
+    std::mt19937 engine(Application->NewSeed());
     ShuffleQuoteOrder(FOrder, [&engine](int range) { return std::uniform_int_distribution<int>(0, range - 1)(engine); });
 
     // Both cover their whole rectangle: the window's background is never erased under them.

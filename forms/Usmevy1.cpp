@@ -1,6 +1,7 @@
 // TUsmevy: the jokes dialog's layout and the dog that runs across it from right to left.
 #include "forms/Usmevy1.h"
 
+#include "framework/Application.h"
 #include "framework/Resources.h"
 
 #include <string_view>
@@ -59,7 +60,7 @@ TUsmevy::TUsmevy(TComponent* owner) : TForm(owner) {
     Memo1->SetScrollBars(ssVertical);
     Memo1->SetWordWrap(false);
     Memo1->SetTabOrder(1);
-    const std::span<const std::uint8_t> jokes = LoadResource("TEXT", "JOKES");
+    const std::span<const std::uint8_t> jokes = Application->Resources().Load("TEXT", "JOKES");
     Memo1->SetLines(TMemo::SplitLines(std::string_view(reinterpret_cast<const char*>(jokes.data()), jokes.size())));
 
     Timer1 = AddComponent<TTimer>("Timer1");

@@ -9,12 +9,13 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(IPlatform& platform, std::string_view exePath)
-    : TComponent(nullptr), FPlatform(platform), FTimers(platform), FTitle(TitleFromExecutable(exePath)) {
+TApplication::TApplication(IPlatform& platform, const TResources& resources, std::string_view exePath, TSeedSource seeds)
+    : TComponent(nullptr), FPlatform(platform), FResources(resources), FTimers(platform), FSeeds(std::move(seeds)),
+      FTitle(TitleFromExecutable(exePath)) {
     // Forms, timers and canvases all reach the one application through Application.
     if (Application) throw std::logic_error("A second application object cannot be made: one exists already");
     FGlyphs = platform.CreateGlyphRenderer();
-    FIcon = std::make_unique<TSurface>(LoadIconResource("MAINICON"));
+    FIcon = std::make_unique<TSurface>(resources.Icon("MAINICON"));
     Application = this;
 }
 

@@ -3,9 +3,12 @@
 
 #include "framework/Component.h"
 #include "framework/Platform.h"
+#include "framework/Resources.h"
 #include "framework/TimerService.h"
 
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,11 +18,16 @@
 class TControl;
 class TCustomForm;
 
+// Where the program's random numbers start: asked once for each generator.
+using TSeedSource = std::function<std::uint32_t()>;
+
 class TApplication : public TComponent {
 public:
-    // exePath gives the title: the file name without its folder, cut at the first dot, every letter
-    // after the first in lower case.
-    TApplication(IPlatform& platform, std::string_view exePath);
+    // The program block hands in what it has: the platform, the built-in resources (which outlive the
+    // application) and the seeds (it takes the time of day); without seeds every seed is 1, and every
+    // run mixes alike. exePath gives the title: the file name without its folder, cut at the first dot,
+    // every letter after the first in lower case.
+    TApplication(IPlatform& platform, const TResources& resources, std::string_view exePath, TSeedSource seeds = nullptr);
     ~TApplication() override;
 
     template <typename T>
@@ -37,9 +45,12 @@ public:
     const TSurface* Icon() const { return FIcon.get(); }
 
     IPlatform& Platform() { return FPlatform; }
+    const TResources& Resources() const { return FResources; }
     // The text renderer every canvas measures and draws with.
     IGlyphRenderer& Glyphs() { return *FGlyphs; }
     TTimerService& Timers() { return FTimers; }
+    // A seed for a new random number generator.
+    std::uint32_t NewSeed() { return FSeeds ? FSeeds() : 1u; }
     // The default handler for an exception that escapes an event handler: shows it and carries on.
     void HandleException(const std::exception& e);
     TCustomForm* ActiveForm() const { return FActiveForm; }
@@ -54,8 +65,10 @@ public:
 private:
     void AddForm(TCustomForm* form);
     IPlatform& FPlatform;
+    const TResources& FResources;
     TTimerService FTimers;
     std::shared_ptr<IGlyphRenderer> FGlyphs;
+    TSeedSource FSeeds;
     std::string FTitle;
     std::unique_ptr<TSurface> FIcon;
     TCustomForm* FMainForm = nullptr;

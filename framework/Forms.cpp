@@ -61,7 +61,7 @@ void TCustomForm::SetBounds(int left, int top, int width, int height) {
 }
 
 void TCustomForm::SetIconResource(std::string_view name) {
-    FIcon = std::make_unique<TSurface>(LoadIconResource(name));
+    FIcon = std::make_unique<TSurface>(Application->Resources().Icon(name));
     if (FPeer) FPeer->SetIcon(*FIcon);
 }
 
@@ -89,7 +89,6 @@ void TCustomForm::HandleNeeded() {
     spec.ClientHeight = FClientHeight;
     // A window without a caption shows the application's title on its taskbar entry.
     spec.Title = FBorderStyle == bsNone && Application ? Application->Title() : Caption();
-    spec.Glyphs = &Application->Glyphs();
     FPeer = Application->Platform().CreateWindow(*this, spec, Backing());
     if (const TSurface* icon = FIcon ? FIcon.get() : Application->Icon()) FPeer->SetIcon(*icon);
     FPeer->SetInputEnabled(FInputEnabled);

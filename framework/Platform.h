@@ -49,8 +49,6 @@ struct TWindowSpec {
     int ClientWidth = 0;
     int ClientHeight = 0;
     std::string Title;
-    // The application's text renderer: native child windows (text views) take their faces from it.
-    IGlyphRenderer* Glyphs = nullptr;
 };
 
 // What a native child window tells the control it stands for.
@@ -146,8 +144,10 @@ public:
                                                       const TSurface& backing) = 0;
     // The whole primary screen, desktop panels included.
     virtual TRect ScreenRect() const = 0;
-    // The text renderer for the application object, which owns it and hands it to every canvas.
-    // Throws, naming the real cause and file, when the fonts cannot be loaded.
+    // The text renderer for the application object, which owns it and hands it to every canvas. The
+    // native children of the windows this platform makes (text views) take their faces from the first
+    // renderer it made that is still alive. Throws, naming the real cause and file, when the fonts
+    // cannot be loaded.
     virtual std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() = 0;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t NowMs() const = 0;

@@ -1,4 +1,4 @@
-// Looking up the program's built-in resources and reading their pictures.
+// Looking up the program's built-in resources and reading their pictures, some of them decoded ahead.
 #include "framework/Resources.h"
 
 #include "framework/Dib.h"
@@ -8,7 +8,6 @@
 #include <future>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -26,25 +25,17 @@ TSurface ReadPicture(std::string_view type, std::span<const std::uint8_t> data) 
     return SameName(type, "ICON") ? ReadIcon(data) : ReadDib(data);
 }
 
-// The pictures decoded ahead, each handed out once.
-struct TPrefetchedPicture {
+// A picture decoded ahead, handed out once.
+struct TDecodedPicture {
     const std::uint8_t* Data;  // identifies the resource
     std::optional<TSurface> Pixels;  // none when decoding failed, or once taken
 };
 
-struct TPrefetch {
-    std::future<std::vector<TPrefetchedPicture>> Decoding;  // valid until the first load collects it
-    std::vector<TPrefetchedPicture> Pictures;
-};
-
-std::mutex GPrefetchMutex;
-std::unique_ptr<TPrefetch> GPrefetch;  // guarded by GPrefetchMutex
-
-std::vector<TPrefetchedPicture> DecodeAllPictures() {
-    std::vector<TPrefetchedPicture> pictures;
-    for (const TResource& r : AllResources()) {
+std::vector<TDecodedPicture> DecodeAllPictures(std::span<const TResource> table) {
+    std::vector<TDecodedPicture> pictures;
+    for (const TResource& r : table) {
         if (!SameName(r.Type, "BITMAP") && !SameName(r.Type, "ICON")) continue;
-        TPrefetchedPicture& picture = pictures.emplace_back(TPrefetchedPicture{r.Data.data(), std::nullopt});
+        TDecodedPicture& picture = pictures.emplace_back(TDecodedPicture{r.Data.data(), std::nullopt});
         try {
             picture.Pixels = ReadPicture(r.Type, r.Data);
         } catch (const std::exception&) {
@@ -54,25 +45,47 @@ std::vector<TPrefetchedPicture> DecodeAllPictures() {
     return pictures;
 }
 
-std::optional<TSurface> TakePrefetched(std::span<const std::uint8_t> data) {
-    const std::lock_guard lock(GPrefetchMutex);
-    if (!GPrefetch) return std::nullopt;
-    TPrefetch& prefetch = *GPrefetch;
-    if (prefetch.Decoding.valid()) {
-        try {
-            prefetch.Pictures = prefetch.Decoding.get();  // waits when the thread is not done yet
-        } catch (const std::exception&) {
-            return std::nullopt;  // out of memory there: every load decodes for itself
+}  // namespace
+
+struct TResources::TAhead {
+    std::mutex Mutex;
+    std::future<std::vector<TDecodedPicture>> Decoding;  // valid until the first load collects it
+    std::vector<TDecodedPicture> Pictures;
+
+    std::optional<TSurface> Take(std::span<const std::uint8_t> data) {
+        const std::lock_guard lock(Mutex);
+        if (Decoding.valid()) {
+            try {
+                Pictures = Decoding.get();  // waits when the thread is not done yet
+            } catch (const std::exception&) {
+                return std::nullopt;  // out of memory there: every load decodes for itself
+            }
         }
+        for (TDecodedPicture& picture : Pictures)
+            if (picture.Data == data.data() && picture.Pixels) return std::exchange(picture.Pixels, std::nullopt);
+        return std::nullopt;
     }
-    for (TPrefetchedPicture& picture : prefetch.Pictures)
-        if (picture.Data == data.data() && picture.Pixels) return std::exchange(picture.Pixels, std::nullopt);
-    return std::nullopt;
+};
+
+TResources::TResources(std::span<const TResource> table) : FTable(table) {}
+
+// Going out of scope, the future waits for the thread; pictures nobody took go with it.
+TResources::~TResources() = default;
+
+std::span<const std::uint8_t> TResources::Load(std::string_view type, std::string_view name) const {
+    for (const TResource& r : FTable)
+        if (SameName(r.Type, type) && SameName(r.Name, name)) return r.Data;
+    throw EResNotFound(std::string(type) + " resource " + std::string(name) + " is not built into the program");
 }
 
-TSurface LoadPicture(std::string_view type, std::string_view name) {
-    const std::span<const std::uint8_t> data = LoadResource(type, name);
-    if (std::optional<TSurface> prefetched = TakePrefetched(data)) return std::move(*prefetched);
+TSurface TResources::Bitmap(std::string_view name) const { return Picture("BITMAP", name); }
+
+TSurface TResources::Icon(std::string_view name) const { return Picture("ICON", name); }
+
+TSurface TResources::Picture(std::string_view type, std::string_view name) const {
+    const std::span<const std::uint8_t> data = Load(type, name);
+    if (FAhead)
+        if (std::optional<TSurface> decoded = FAhead->Take(data)) return std::move(*decoded);
     try {
         return ReadPicture(type, data);
     } catch (const EDibError& e) {
@@ -80,35 +93,13 @@ TSurface LoadPicture(std::string_view type, std::string_view name) {
     }
 }
 
-}  // namespace
-
-std::span<const std::uint8_t> LoadResource(std::string_view type, std::string_view name) {
-    for (const TResource& r : AllResources())
-        if (SameName(r.Type, type) && SameName(r.Name, name)) return r.Data;
-    throw EResNotFound(std::string(type) + " resource " + std::string(name) + " is not built into the program");
-}
-
-TSurface LoadBitmapResource(std::string_view name) { return LoadPicture("BITMAP", name); }
-
-TSurface LoadIconResource(std::string_view name) { return LoadPicture("ICON", name); }
-
-TPicturePrefetch::TPicturePrefetch() {
-    auto prefetch = std::make_unique<TPrefetch>();
-    const std::lock_guard lock(GPrefetchMutex);
-    if (GPrefetch) throw std::logic_error("Pictures are being decoded ahead already");
+void TResources::DecodePicturesAhead() {
+    if (FAhead) return;
+    auto ahead = std::make_unique<TAhead>();
     try {
-        prefetch->Decoding = std::async(std::launch::async, DecodeAllPictures);
+        ahead->Decoding = std::async(std::launch::async, DecodeAllPictures, FTable);
     } catch (const std::system_error&) {
-        return;  // no thread to be had: every load decodes for itself, as without a prefetch
+        return;  // no thread to be had: every load decodes for itself, as without decoding ahead
     }
-    GPrefetch = std::move(prefetch);
-}
-
-TPicturePrefetch::~TPicturePrefetch() {
-    std::unique_ptr<TPrefetch> ended;
-    {
-        const std::lock_guard lock(GPrefetchMutex);
-        ended = std::move(GPrefetch);
-    }
-    // Going out of scope, the future waits for the thread; pictures nobody took go with it.
+    FAhead = std::move(ahead);
 }

@@ -4,6 +4,7 @@
 #include "framework/Surface.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -14,9 +15,6 @@ struct TResource {
     std::span<const std::uint8_t> Data;
 };
 
-// Every resource of the program; defined by the generated resource table.
-std::span<const TResource> AllResources();
-
 // Raised when a built-in resource is missing or cannot be read. A missing resource is always a fault
 // of the build, so no caller tolerates one.
 class EResNotFound : public std::runtime_error {
@@ -24,21 +22,34 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The data of the resource of that type and name (names compare without regard to case).
-std::span<const std::uint8_t> LoadResource(std::string_view type, std::string_view name);
-// The pixels of a BITMAP resource and of the first image of an ICON resource.
-TSurface LoadBitmapResource(std::string_view name);
-TSurface LoadIconResource(std::string_view name);
-
-// While one exists, every BITMAP and ICON resource is decoded on a thread of its own, and the first
-// LoadBitmapResource or LoadIconResource of each hands out the picture decoded there (later loads
-// decode again). A program makes one before it starts its window system, which takes many times
-// longer than the pictures: the two then run side by side. A picture that cannot be decoded is left
-// to the load, which reports it as ever. One at a time; the destructor waits for the thread.
-class TPicturePrefetch {
+// The program's resources over a table the program block hands the application: on Linux the one
+// compiled into the executable, in Smiralum.exe the one read from its resource section. Names compare
+// without regard to case. The table outlives this object.
+class TResources {
 public:
-    TPicturePrefetch();
-    ~TPicturePrefetch();
-    TPicturePrefetch(const TPicturePrefetch&) = delete;
-    TPicturePrefetch& operator=(const TPicturePrefetch&) = delete;
+    explicit TResources(std::span<const TResource> table);
+    ~TResources();
+    TResources(const TResources&) = delete;
+    TResources& operator=(const TResources&) = delete;
+
+    std::span<const TResource> All() const { return FTable; }
+    // The data of the resource of that type and name.
+    std::span<const std::uint8_t> Load(std::string_view type, std::string_view name) const;
+    // The pixels of a BITMAP resource and of the first image of an ICON resource.
+    TSurface Bitmap(std::string_view name) const;
+    TSurface Icon(std::string_view name) const;
+
+    // From now on every BITMAP and ICON is decoded on a thread of its own, and the first Bitmap or Icon
+    // of each hands out the picture decoded there (later ones decode again). The program block asks
+    // for it before it starts its window system, which takes many times longer than the pictures: the
+    // two then run side by side. A picture that cannot be decoded is left to the load, which reports it
+    // as ever; with no thread to be had, every load decodes for itself. Asked again, it does nothing.
+    // The destructor waits for the thread.
+    void DecodePicturesAhead();
+
+private:
+    struct TAhead;
+    TSurface Picture(std::string_view type, std::string_view name) const;
+    std::span<const TResource> FTable;
+    std::unique_ptr<TAhead> FAhead;  // null until DecodePicturesAhead
 };

@@ -1,9 +1,12 @@
 // The Windows-style drawing calls on canvas handles, mapped onto our raster operations and text layout.
 #include "framework/WinGdi.h"
 
+#include "framework/Application.h"
 #include "framework/Raster.h"
 #include "framework/Resources.h"
 #include "framework/Utf8Scan.h"
+
+#include <stdexcept>
 
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, unsigned) {
     if (!dest || !source) return false;
@@ -56,4 +59,7 @@ int DrawTextA(HDC dc, std::string_view text, int count, TRect& rect, unsigned fo
     return height;
 }
 
-HBITMAP LoadBitmapA(HINSTANCE, std::string_view name) { return std::make_unique<TSurface>(LoadBitmapResource(name)); }
+HBITMAP LoadBitmapA(HINSTANCE, std::string_view name) {
+    if (!Application) throw std::logic_error("Bitmaps are loaded from the application's resources: there is no application");
+    return std::make_unique<TSurface>(Application->Resources().Bitmap(name));
+}

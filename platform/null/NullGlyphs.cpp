@@ -50,6 +50,8 @@ void TNullGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x, in
     const int advance = Advance(font);
     const TTextMetrics metrics = Metrics(font);
     const int ascent = metrics.Ascent;
+    // Broken text is refused before anything is drawn, as by every renderer.
+    utf8::CodePointCount(text);
     // Rows of every box, in 64 bits so that a cell far off the surface cannot wrap into view.
     const std::int64_t boxTop = std::max<std::int64_t>(std::int64_t{top} + 1, clip.Top);
     const std::int64_t boxBottom = std::min<std::int64_t>(std::int64_t{top} + ascent, clip.Bottom);
@@ -59,7 +61,7 @@ void TNullGlyphRenderer::DrawLine(TSurfaceView dst, const TRect& clip, int x, in
         const bool space = text[pos] == ' ';
         pos += length;
         if (space || boxTop >= boxBottom) continue;
-        if (pen >= clip.Right) continue;  // keep walking: the rest of the text must still be valid UTF-8
+        if (pen >= clip.Right) continue;
         const std::int64_t left = std::max<std::int64_t>(pen, clip.Left);
         const std::int64_t right = std::min<std::int64_t>(pen + advance - 1, clip.Right);
         if (left >= right) continue;

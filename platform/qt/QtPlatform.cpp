@@ -103,6 +103,8 @@ struct TQtPlatform::TImpl {
 
     // Opened on a thread of their own while QApplication starts, which takes many times as long.
     std::future<TFreeTypeGlyphRenderer> Faces;
+    // The renderer whose faces the windows' text views get: the first one made that is still alive.
+    std::weak_ptr<TQtGlyphRenderer> WindowGlyphs;
     std::unique_ptr<QApplication> App;
     TQtPresenter Presenter;  // the windows' pixels on screen
     std::unique_ptr<TQtWakeTimer> Wake;  // the clock, and the wake-up on it
@@ -180,7 +182,7 @@ std::string TQtPlatform::WhyNoDisplay(const std::string& programPath) {
 
 std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                                        const TSurface& backing) {
-    return CreateQtWindowPeer(sink, spec, backing, FImpl->Presenter);
+    return CreateQtWindowPeer(sink, spec, backing, FImpl->WindowGlyphs.lock().get(), FImpl->Presenter);
 }
 
 TRect TQtPlatform::ScreenRect() const {
@@ -190,8 +192,10 @@ TRect TQtPlatform::ScreenRect() const {
 
 std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() {
     // The first renderer takes the faces opened at start (or what went wrong opening them).
-    if (FImpl->Faces.valid()) return std::make_shared<TQtGlyphRenderer>(FImpl->Faces.get());
-    return std::make_shared<TQtGlyphRenderer>();
+    auto glyphs = FImpl->Faces.valid() ? std::make_shared<TQtGlyphRenderer>(FImpl->Faces.get())
+                                       : std::make_shared<TQtGlyphRenderer>();
+    if (FImpl->WindowGlyphs.expired()) FImpl->WindowGlyphs = glyphs;
+    return glyphs;
 }
 
 TQtPresenter& TQtPlatform::Presenter() { return FImpl->Presenter; }

@@ -405,8 +405,9 @@ private:
 
 class TQtWindowPeer final : public IWindowPeer {
 public:
-    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing, TQtPresenter& presenter)
-        : FKind(spec.Kind), FGlyphs(dynamic_cast<TQtGlyphRenderer*>(spec.Glyphs)) {
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing, TQtGlyphRenderer* glyphs,
+                  TQtPresenter& presenter)
+        : FKind(spec.Kind), FGlyphs(glyphs) {
         Qt::WindowFlags flags;
         if (spec.Kind == TWindowKind::Dialog)
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -509,7 +510,7 @@ public:
 
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override {
         if (!FWidget) throw std::logic_error("A text view needs a window that still exists");
-        if (!FGlyphs) throw std::logic_error("A text view needs the window to be made with the Qt glyph renderer");
+        if (!FGlyphs) throw std::logic_error("A text view needs the platform's glyph renderer to be alive when its window is made");
         QPointer<TPeerWidget> window = FWidget;
         return CreateQtTextView(
             *FWidget, sink, [glyphs = FGlyphs](const TFontSpec& font) { return glyphs->Font(font); },
@@ -540,8 +541,8 @@ private:
 }  // namespace
 
 std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                                                TQtPresenter& presenter) {
-    return std::make_unique<TQtWindowPeer>(sink, spec, backing, presenter);
+                                                TQtGlyphRenderer* glyphs, TQtPresenter& presenter) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing, glyphs, presenter);
 }
 
 QWidget* QtPeerWidget(IWindowPeer& peer) {

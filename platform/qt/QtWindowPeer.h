@@ -6,11 +6,13 @@
 #include <memory>
 
 class QWidget;
+class TQtGlyphRenderer;
 class TQtPresenter;
-// spec.Glyphs, when it is the Qt glyph renderer, gives native children (text views) the same faces
-// as the framework's own text. presenter, the platform's, puts the window's pixels on screen.
+// glyphs (the application's, which outlives the window) gives native children (text views) the same
+// faces as the framework's own text; without it the window can have none. presenter, the platform's,
+// puts the window's pixels on screen.
 std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                                                TQtPresenter& presenter);
+                                                TQtGlyphRenderer* glyphs, TQtPresenter& presenter);
 
 // For widget tests that inject Qt events: the top-level widget behind a peer this backend made,
 // or nullptr for any other peer.

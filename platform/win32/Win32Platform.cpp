@@ -31,6 +31,8 @@ struct TWin32Platform::TImpl {
     LARGE_INTEGER Start{};
     HWND Messages = nullptr;  // a message-only window: wakes, posted tasks and the backstop timer
     HANDLE Timer = nullptr;   // waitable timer for the next wakeup
+    // The renderer whose faces the windows' text views get: the first one made that is still alive.
+    std::weak_ptr<TWin32GlyphRenderer> WindowGlyphs;
 
     std::int64_t DueMs = -1;
     std::function<void()> OnDue;  // the one pending wakeup request
@@ -154,6 +156,7 @@ std::unique_ptr<IWindowPeer> TWin32Platform::CreateWindow(IWindowSink& sink, con
     TWin32WindowContext context;
     context.Post = [impl](std::function<void()> task) { impl->Post(std::move(task)); };
     context.MainWindow = [impl] { return impl->MainWindow && IsWindow(impl->MainWindow) ? impl->MainWindow : nullptr; };
+    context.Glyphs = impl->WindowGlyphs.lock().get();
     std::unique_ptr<IWindowPeer> peer = CreateWin32WindowPeer(context, sink, spec, backing);
     if (!impl->MainWindow || !IsWindow(impl->MainWindow)) impl->MainWindow = Win32PeerWindow(*peer);
     return peer;
@@ -163,7 +166,11 @@ TRect TWin32Platform::ScreenRect() const {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-std::shared_ptr<IGlyphRenderer> TWin32Platform::CreateGlyphRenderer() { return std::make_shared<TWin32GlyphRenderer>(); }
+std::shared_ptr<IGlyphRenderer> TWin32Platform::CreateGlyphRenderer() {
+    auto glyphs = std::make_shared<TWin32GlyphRenderer>();
+    if (FImpl->WindowGlyphs.expired()) FImpl->WindowGlyphs = glyphs;
+    return glyphs;
+}
 
 std::int64_t TWin32Platform::NowMs() const { return FImpl->NowMs(); }
 

@@ -2,7 +2,7 @@
 // resource script, read back with the resource functions once and kept for the life of the process.
 #include "platform/win32/Win32Resources.h"
 
-#include "framework/Resources.h"
+#include "assets/BuiltInResources.h"
 
 #include <windows.h>
 

@@ -18,7 +18,7 @@ class TWin32WindowPeer final : public IWindowPeer {
 public:
     TWin32WindowPeer(const TWin32WindowContext& context, IWindowSink& sink, const TWindowSpec& spec,
                      const TSurface& backing)
-        : FContext(context), FSink(&sink), FBacking(&backing), FGlyphs(dynamic_cast<TWin32GlyphRenderer*>(spec.Glyphs)),
+        : FContext(context), FSink(&sink), FBacking(&backing), FGlyphs(context.Glyphs),
           FAlive(std::make_shared<bool>(true)) {
         if (spec.Kind == TWindowKind::Dialog) {
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -158,7 +158,7 @@ public:
 
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override {
         if (!FWindow) throw std::logic_error("A text view needs a window that still exists");
-        if (!FGlyphs) throw std::logic_error("A text view needs the window to be made with the Win32 glyph renderer");
+        if (!FGlyphs) throw std::logic_error("A text view needs the platform's glyph renderer to be alive when its window is made");
         return CreateWin32TextView(FWindow, sink, *FGlyphs);
     }
 

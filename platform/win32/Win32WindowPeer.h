@@ -4,6 +4,8 @@
 #include "framework/Platform.h"
 #include "platform/win32/Win32Api.h"
 
+class TWin32GlyphRenderer;
+
 #include <functional>
 #include <memory>
 
@@ -13,6 +15,9 @@ struct TWin32WindowContext {
     std::function<void(std::function<void()>)> Post;
     // The program's main window (the first one made), which modal dialogs are owned by; may be null.
     std::function<HWND()> MainWindow;
+    // The faces of the window's native children (text views): the application's renderer, which outlives
+    // its windows; null: the window can have none.
+    TWin32GlyphRenderer* Glyphs = nullptr;
 };
 
 // Registers the window class; the platform does it once before making windows. Throws

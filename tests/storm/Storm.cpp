@@ -10,6 +10,7 @@
 #include "forms/Venovan1.h"
 #include "framework/Memo.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <algorithm>
 #include <deque>
@@ -109,7 +110,8 @@ private:
     TStormPlan FPlan;
     std::mt19937 FRandom;
     TNullPlatform FPlatform;
-    TApplication FApp{FPlatform, "/usr/bin/Smiralum"};
+    // The order of the aphorisms follows the round's seed, so a failing round repeats exactly.
+    TApplication FApp{FPlatform, TestResources(), "/usr/bin/Smiralum", [this] { return FPlan.Seed * 2654435761u; }};
     TStormResult FResult;
     std::deque<TEvent> FQueue;
     std::deque<std::string> FRecent;  // the last events delivered, newest last
@@ -135,9 +137,6 @@ private:
 
 TStorm::TStorm(const TStormPlan& plan) : FPlan(plan), FRandom(plan.Seed) {
     FPlatform.SetScreenRect({0, 0, 1024, 768});
-    // The order of the aphorisms follows the round's seed, so a failing round repeats exactly.
-    const std::uint32_t shuffleSeed = plan.Seed * 2654435761u;
-    QuoteShuffleSeed = [shuffleSeed] { return shuffleSeed; };
     Image1Next = false;  // as at the program's start
     CreateProgramForms(FApp);
     FInitialOrder = SmiraForm->Order();

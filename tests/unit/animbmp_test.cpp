@@ -4,6 +4,7 @@
 #include "framework/Raster.h"
 #include "framework/WinGdi.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ void FillStrip(TBitmap& bitmap, int columns, int rows, int pw, int ph, int extra
 
 struct TAnimatedBitmapTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
     TForm* Form = nullptr;
     TAnimatedBitmap* Sprite = nullptr;
     static constexpr TRect SpriteRect = Bounds(10, 10, 60, 30);

@@ -2,6 +2,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ public:
 
 TEST(ApplicationObject, ASecondOneIsRefusedAndTheFirstStaysInCharge) {
     TNullPlatform platform;
-    TApplication first(platform, "smiralum");
+    TApplication first(platform, TestResources(), "smiralum");
     try {
-        TApplication second(platform, "again");
+        TApplication second(platform, TestResources(), "again");
         FAIL() << "a second application object was made";
     } catch (const std::logic_error& e) {
         EXPECT_EQ(std::string(e.what()), "A second application object cannot be made: one exists already");
@@ -38,7 +39,7 @@ TEST(ApplicationObject, CanvasesMeasureWithTheApplicationsGlyphsAndNeedOne) {
     TNullPlatform platform;
     platform.SetGlyphs(&glyphs);
     {
-        TApplication app(platform, "smiralum");
+        TApplication app(platform, TestResources(), "smiralum");
         EXPECT_EQ(bitmap.Canvas().TextWidth("abc"), 3);
         EXPECT_EQ(glyphs.Asked, 1);
     }
@@ -48,7 +49,7 @@ TEST(ApplicationObject, CanvasesMeasureWithTheApplicationsGlyphsAndNeedOne) {
 TEST(ApplicationObject, ATimerWithoutAnApplicationIsAnError) {
     EXPECT_THROW(TTimer timer(nullptr), std::logic_error);
     TNullPlatform platform;
-    TApplication app(platform, "smiralum");
+    TApplication app(platform, TestResources(), "smiralum");
     TTimer timer(nullptr);
     EXPECT_EQ(app.Timers().RunningCount(), 1u);
 }

@@ -3,6 +3,7 @@
 #include "framework/Dib.h"
 #include "framework/Resources.h"
 #include "tests/unit/AssetFiles.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(AssetTable, EveryListedResourceIsEmbeddedWithItsStoredFormat) {
     for (const TListedResource& r : listed) {
         SCOPED_TRACE(r.Type + " " + r.Name + " " + r.File);
         const TBytes file = ReadAsset(r.File);
-        const std::span<const std::uint8_t> embedded = LoadResource(r.Type, r.Name);
+        const std::span<const std::uint8_t> embedded = TestResources().Load(r.Type, r.Name);
         EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), file.begin(), file.end()));
         if (r.Type != "BITMAP" && r.Type != "ICON") {
             // Texts and other data are not pictures; what they must hold is checked beside the code using them.

@@ -2,6 +2,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 TEST(BevelTest, EachShapeDrawsItsTwoStrokesAndLeavesTheRest) {
     TNullPlatform platform;
-    TApplication app(platform, "/usr/bin/Smiralum");
+    TApplication app(platform, TestResources(), "/usr/bin/Smiralum");
     TForm* form = nullptr;
     app.CreateForm(form);
     form->SetClientSize(8, 6);

@@ -5,6 +5,7 @@
 #include "framework/Memo.h"
 #include "framework/StdCtrls.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ constexpr TColor clGreen = RGB(0, 128, 0);
 
 struct TChildWindowsTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "/opt/bin/smiralum"};
+    TApplication App{Platform, TestResources(), "/opt/bin/smiralum"};
 };
 
 // A coloured windowed control; its own children draw inside it.

@@ -6,6 +6,7 @@
 #include "platform/null/NullPlatform.h"
 
 #include "tests/support/MemoryCheck.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 struct TDialogCyclesTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
 
     void SetUp() override {
         Platform.SetScreenRect({0, 0, 1024, 768});

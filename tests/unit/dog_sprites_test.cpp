@@ -2,6 +2,7 @@
 // different frames of a dog facing left, and a headless sheet that differs only by its erased head.
 #include "framework/Dib.h"
 #include "framework/Resources.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ constexpr int kFrame = 34, kFrames = 6;
 enum : std::uint8_t { kBlack = 0, kOlive = 3, kPurple = 5, kSilver = 7, kRed = 9, kWhite = 15 };
 
 TIndexedImage Sheet(const char* name) {
-    TIndexedImage image = ReadIndexedDib(LoadResource("BITMAP", name));
+    TIndexedImage image = ReadIndexedDib(TestResources().Load("BITMAP", name));
     if (image.Width != kFrame * kFrames || image.Height != kFrame)
         throw std::runtime_error(std::string(name) + " is not a strip of six 34 x 34 frames");
     return image;

@@ -3,6 +3,7 @@
 #include "framework/Application.h"
 #include "framework/Utf8Scan.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ struct TExtentTest : testing::Test {
     TBitmap Bitmap;
     void SetUp() override {
         Platform.SetGlyphs(&Glyphs);
-        App = std::make_unique<TApplication>(Platform, "smiralum");
+        App = std::make_unique<TApplication>(Platform, TestResources(), "smiralum");
     }
     TSize Extent(std::string_view text) { return MultiLineTextExtent(Bitmap.Canvas(), text); }
 };

@@ -4,6 +4,7 @@
 #include "framework/Resources.h"
 #include "framework/StdCtrls.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 struct TFrameworkTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "/opt/bin/smiralum"};
+    TApplication App{Platform, TestResources(), "/opt/bin/smiralum"};
 };
 
 // A form with a graphic control and a focusable windowed one, recording what reaches them.
@@ -369,12 +370,14 @@ TEST_F(TFrameworkTest, ControlsFollowTheirFormsFontUntilTheirOwnIsChanged) {
 }
 
 TEST(Resources, AMissingOrUnreadableResourceIsAnErrorWhateverItsKind) {
-    EXPECT_EQ(LoadIconResource("mainicon").Width(), 32) << "names compare without regard to case";
-    EXPECT_GT(LoadBitmapResource("Portrait").Width(), 0);
-    EXPECT_THROW(LoadIconResource("NOSUCHICON"), EResNotFound);
-    EXPECT_THROW(LoadBitmapResource("NOSUCHBITMAP"), EResNotFound);
-    EXPECT_THROW(LoadResource("RCDATA", "NOSUCHDATA"), EResNotFound);
-    EXPECT_THROW(LoadIconResource("PORTRAIT"), EResNotFound) << "a bitmap is no icon";
+    EXPECT_EQ(TestResources().Icon("mainicon").Width(), 32) << "names compare without regard to case";
+    EXPECT_GT(TestResources().Bitmap("Portrait").Width(), 0);
+    EXPECT_THROW(TestResources().Icon("NOSUCHICON"), EResNotFound);
+    EXPECT_THROW(TestResources().Bitmap("NOSUCHBITMAP"), EResNotFound);
+    EXPECT_THROW(TestResources().Load("RCDATA", "NOSUCHDATA"), EResNotFound);
+    EXPECT_THROW(TestResources().Icon("PORTRAIT"), EResNotFound) << "a bitmap is no icon";
+    TNullPlatform platform;
+    TApplication app{platform, TestResources(), "smiralum"};
     TBitmap bitmap;
     EXPECT_THROW(bitmap.LoadFromResourceName(HInstance, "NOSUCHBITMAP"), EResNotFound);
 }
@@ -385,14 +388,16 @@ TEST(Resources, PicturesDecodedAheadAreTheResourcesOwnAndEachLoadGetsWholePixels
         TSurface Direct;
     };
     std::vector<TPicture> pictures;
-    for (const TResource& r : AllResources()) {
-        if (r.Type == "BITMAP") pictures.push_back({r.Type, r.Name, LoadBitmapResource(r.Name)});
-        if (r.Type == "ICON") pictures.push_back({r.Type, r.Name, LoadIconResource(r.Name)});
+    for (const TResource& r : TestResources().All()) {
+        if (r.Type == "BITMAP") pictures.push_back({r.Type, r.Name, TestResources().Bitmap(r.Name)});
+        if (r.Type == "ICON") pictures.push_back({r.Type, r.Name, TestResources().Icon(r.Name)});
     }
     ASSERT_GE(pictures.size(), 10u);
-    const auto load = [](const TPicture& p) { return p.Type == "ICON" ? LoadIconResource(p.Name) : LoadBitmapResource(p.Name); };
     {
-        const TPicturePrefetch prefetch;
+        TResources ahead(TestResources().All());
+        ahead.DecodePicturesAhead();
+        ahead.DecodePicturesAhead();  // asked again: nothing changes
+        const auto load = [&](const TPicture& p) { return p.Type == "ICON" ? ahead.Icon(p.Name) : ahead.Bitmap(p.Name); };
         // Backwards, so that no picture is taken in the order the thread decoded them.
         for (auto p = pictures.rbegin(); p != pictures.rend(); ++p) {
             for (const char* which : {"the decoded-ahead load", "the load after it"}) {
@@ -402,10 +407,10 @@ TEST(Resources, PicturesDecodedAheadAreTheResourcesOwnAndEachLoadGetsWholePixels
                 EXPECT_EQ(loaded.Pixels(), p->Direct.Pixels()) << p->Name << ", " << which;
             }
         }
-        EXPECT_THROW(LoadBitmapResource("NOSUCHBITMAP"), EResNotFound);
-        EXPECT_THROW(TPicturePrefetch(), std::logic_error) << "one at a time";
+        EXPECT_THROW(ahead.Bitmap("NOSUCHBITMAP"), EResNotFound);
     }
-    const TPicturePrefetch again;  // once the first is over; this one ends with every picture untaken
+    TResources untaken(TestResources().All());
+    untaken.DecodePicturesAhead();  // this one ends with every picture untaken
 }
 
 TEST(Accelerators, MatchTheCharacterAfterTheFirstSingleAmpersandIgnoringCase) {

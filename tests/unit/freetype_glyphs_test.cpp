@@ -1,11 +1,16 @@
-// The FreeType glyph renderer without a toolkit: how its cached glyph bitmaps are placed and blended.
+// The FreeType glyph renderer without a toolkit: the renderers' contract, and how its cached glyph bitmaps
+// are placed and blended.
 #include "platform/freetype/FreeTypeGlyphs.h"
 #include "platform/freetype/HintedMetrics.h"
+#include "tests/contract/GlyphRendererContract.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using TFreeTypeFont = contract::TOwnRenderer<TFreeTypeGlyphRenderer, true>;
+INSTANTIATE_TYPED_TEST_SUITE_P(FreeType, GlyphRendererContract, TFreeTypeFont);
 
 namespace {
 

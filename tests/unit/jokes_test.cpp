@@ -1,6 +1,7 @@
 // Checks the embedded jokes text: its layout (lines, jokes, gaps), line widths, punctuation and code page.
 #include "framework/Resources.h"
 #include "framework/Utf8Scan.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TJokeFigures Measure(std::string_view bytes) {
 }
 
 std::string_view JokesResource() {
-    const std::span<const std::uint8_t> data = LoadResource("TEXT", "JOKES");
+    const std::span<const std::uint8_t> data = TestResources().Load("TEXT", "JOKES");
     return {reinterpret_cast<const char*>(data.data()), data.size()};
 }
 

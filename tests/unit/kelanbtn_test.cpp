@@ -2,6 +2,7 @@
 #include "controls/KelanBtn.h"
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ public:
 
 struct TButtonTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "smiralum"};
+    TApplication App{Platform, TestResources(), "smiralum"};
     TButtonForm* Form = nullptr;
     TKelanButton* Button = nullptr;
     void SetUp() override {
@@ -48,7 +49,7 @@ struct TButtonTest : testing::Test {
     void Release(int x, int y) { In().PeerMouseUp(TMouseButton::mbLeft, 0, {20 + x, 30 + y}); }
 };
 
-TSurface ButtonBitmap(const char* name) { return LoadBitmapResource(name); }
+TSurface ButtonBitmap(const char* name) { return TestResources().Bitmap(name); }
 
 TEST_F(TButtonTest, ConstructorDefaults) {
     TKelanButton* fresh = Form->AddControl<TKelanButton>("Fresh", 0, 0, 91, 41);
@@ -268,7 +269,7 @@ TEST(TButtonKeys, DialogKeys) {
     };
     for (const Case& c : cases) {
         TNullPlatform platform;
-        TApplication app(platform, "smiralum");
+        TApplication app(platform, TestResources(), "smiralum");
         TButtonForm* form;
         app.CreateForm(form);
         TKelanButton* b = form->Button;

@@ -6,6 +6,7 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ struct TQuoteTest : testing::Test {
     TNullPlatform Platform;
     // The application takes its renderer from the platform when it is made.
     const bool GlyphsChosen = (Platform.SetGlyphs(&Glyphs), true);
-    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
     TSmiraForm* Form = nullptr;
 
     void SetUp() override {
@@ -328,20 +329,17 @@ TEST(QuoteShuffle, PositionsOneToFiftyTwoAreExchangedAndZeroNeverMoves) {
 }
 
 TEST(QuoteShuffle, EachWindowSeedsTheGeneratorOnceFromTheSeedSource) {
-    const auto saved = QuoteShuffleSeed;
     int asked = 0;
     std::vector<TQuoteOrder> orders;
     for (std::uint32_t seed : {7u, 7u, 8u}) {
-        QuoteShuffleSeed = [&asked, seed] {
-            ++asked;
-            return seed;
-        };
         TNullPlatform platform;
-        TApplication app{platform, "/usr/bin/Smiralum"};
+        TApplication app{platform, TestResources(), "/usr/bin/Smiralum", [&asked, seed] {
+                             ++asked;
+                             return seed;
+                         }};
         app.CreateForm(SmiraForm);
         orders.push_back(SmiraForm->Order());
     }
-    QuoteShuffleSeed = saved;
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(orders[0], orders[1]);
     EXPECT_NE(orders[0], orders[2]);

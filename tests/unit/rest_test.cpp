@@ -9,6 +9,7 @@
 #include "framework/Messages.h"
 #include "framework/WinGdi.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +56,9 @@ struct TRun {
 // The whole program driven by one script of clicks, a modal jokes dialog and long rests, sampled at every
 // moment of the 40 ms grid (the window came up at 0, so its ticks fall on multiples of 40).
 TRun RunProgram(bool parking) {
-    // Both runs shuffle the quotes alike.
-    const auto seed = std::exchange(QuoteShuffleSeed, [] { return 20261217u; });
-    struct TRestore {
-        std::function<std::uint32_t()> Seed;
-        ~TRestore() { QuoteShuffleSeed = Seed; }
-    } restore{seed};
     TNullPlatform platform;
-    TApplication app(platform, "/usr/bin/Smiralum");
+    // Both runs shuffle the quotes alike.
+    TApplication app(platform, TestResources(), "/usr/bin/Smiralum", [] { return 20261217u; });
     app.Timers().SetParkingAllowed(parking);
     TRun run;
     app.Timers().SetTickObserver([&](std::uint32_t interval, std::int64_t, std::int64_t fired) {
@@ -141,7 +137,7 @@ struct TSpriteRun {
 
 TSpriteRun RunSprite(const TSpriteCase& c, bool parking) {
     TNullPlatform platform;
-    TApplication app(platform, "/usr/bin/Smiralum");
+    TApplication app(platform, TestResources(), "/usr/bin/Smiralum");
     app.Timers().SetParkingAllowed(parking);
     TForm* form = nullptr;
     app.CreateForm(form);

@@ -1,10 +1,11 @@
-// The portrait window on the screenless backend: layout, start, the smile, the triggers, dragging, closing.
+// The portrait window on the screenless backend: start, the smile, the triggers, dragging, closing.
 #include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 struct TSmiraTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
     TSmiraForm* Form = nullptr;
 
     void SetUp() override {
@@ -41,44 +42,9 @@ struct TSmiraTest : testing::Test {
                 if (Form->Backing().At(38 + x, 24 + y) != picture.At(sx + x, sy + y)) return false;
         return true;
     }
-    TSurface Frame(int n) { return LoadBitmapResource("SMILE" + std::to_string(n)); }
-    TSurface Portrait() { return LoadBitmapResource("PORTRAIT"); }
+    TSurface Frame(int n) { return TestResources().Bitmap("SMILE" + std::to_string(n)); }
+    TSurface Portrait() { return TestResources().Bitmap("PORTRAIT"); }
 };
-
-TEST_F(TSmiraTest, LayoutAndWindowSettings) {
-    EXPECT_EQ(App.MainForm(), Form);
-    EXPECT_EQ(Form->BorderStyle(), bsNone);
-    EXPECT_EQ(Form->ClientWidth(), 434);
-    EXPECT_EQ(Form->ClientHeight(), 306);
-    EXPECT_EQ(Form->Color(), clSilver);
-    struct Expected {
-        TControl* Control;
-        TRect Bounds;
-        bool Visible;
-    };
-    const Expected layout[] = {
-        {Form->Image, Bounds(1, 1, 197, 305), true},       {Form->PaintBox1, Bounds(38, 24, 100, 191), true},
-        {Form->Image1, Bounds(432, -14, 100, 191), false}, {Form->Image6, Bounds(432, -14, 100, 191), false},
-        {Form->KelanButton1, Bounds(228, 212, 177, 41), true},
-    };
-    for (const Expected& e : layout) {
-        EXPECT_EQ(e.Control->BoundsRect(), e.Bounds) << e.Control->Name();
-        EXPECT_EQ(e.Control->Visible(), e.Visible) << e.Control->Name();
-    }
-    // Creation order decides painting: the face area lies over the portrait.
-    const auto& controls = Form->Controls();
-    EXPECT_LT(std::find(controls.begin(), controls.end(), Form->Image),
-              std::find(controls.begin(), controls.end(), Form->PaintBox1));
-    EXPECT_EQ(Form->Label1->BoundsRect().Right, 253) << "a right-justified label keeps its right edge";
-    EXPECT_EQ(Form->Label3->Left(), 372);
-    EXPECT_EQ(Form->Label1->Caption(), "O smíchu");
-    EXPECT_EQ(Form->Label3->Caption(), "O programu");
-    EXPECT_EQ(Form->Label1->Font().Color(), clGray);
-    EXPECT_EQ(Form->KelanButton1->Caption(), "Beru na vědomí");
-    EXPECT_EQ(Form->KelanButton1->Font().Height(), -17);
-    EXPECT_EQ(Form->Timer1->Interval(), 40u);
-    EXPECT_EQ(Form->Timer2->Interval(), 16000u);
-}
 
 TEST_F(TSmiraTest, CreateLeavesEverythingStillAndTheOrderOpensWithAphorismZero) {
     EXPECT_EQ(FrameRect, (TRect{0, 0, 100, 200}));

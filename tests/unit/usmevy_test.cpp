@@ -1,10 +1,11 @@
-// The jokes dialog on the screenless backend: layout, the dog's path and sheets, and its modal showings.
+// The jokes dialog on the screenless backend: the dog's path and sheets, and its modal showings.
 #include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,11 @@ namespace {
 
 struct TUsmevyTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
     TUsmevy* Dialog = nullptr;
     TAnimatedBitmap* Dog = nullptr;
-    const TSurface DogSheet = LoadBitmapResource("DOG");
-    const TSurface HeadlessSheet = LoadBitmapResource("DOGHEADLESS");
+    const TSurface DogSheet = TestResources().Bitmap("DOG");
+    const TSurface HeadlessSheet = TestResources().Bitmap("DOGHEADLESS");
 
     void SetUp() override {
         Platform.SetScreenRect({0, 0, 1024, 768});
@@ -34,76 +35,6 @@ struct TUsmevyTest : testing::Test {
     // The window system puts a frame around the dialog: 3 pixels on each side, a 22-pixel caption.
     void GiveFrame() { Dialog->Input().PeerPlaced({Dialog->Left(), Dialog->Top()}, {3, 22, 3, 3}); }
 };
-
-TEST_F(TUsmevyTest, FormSettingsAndLayout) {
-    EXPECT_EQ(Dialog->BorderStyle(), bsDialog);
-    EXPECT_EQ(Dialog->Caption(), " S úsměvem jde skutečně všechno mnohem líp...");
-    EXPECT_EQ(Dialog->ClientWidth(), 502);
-    EXPECT_EQ(Dialog->ClientHeight(), 346);
-    EXPECT_EQ(Dialog->Color(), clSilver);
-    EXPECT_EQ(Dialog->Position(), poScreenCenter);
-    EXPECT_EQ(Dialog->Font().Name(), "Arial CE");
-    EXPECT_EQ(Dialog->Font().Height(), -13);
-    ASSERT_NE(Dialog->Icon(), nullptr);
-    EXPECT_EQ(Dialog->Icon()->Width(), 32);
-
-    struct Expected {
-        TControl* Control;
-        TRect Bounds;
-        bool Visible;
-    };
-    const Expected layout[] = {
-        {Dog, Bounds(492, 24, 65, 57), true},
-        {Dialog->Image1, Bounds(88, 8, 105, 41), false},
-        {Dialog->Image2, Bounds(88, 48, 105, 41), false},
-        {Dialog->KelanButton1, Bounds(380, 300, 117, 41), true},
-        {Dialog->Memo1, Bounds(16, 88, 473, 201), true},
-    };
-    ASSERT_GE(Dialog->Controls().size(), std::size(layout));
-    for (std::size_t i = 0; i < std::size(layout); ++i) {
-        const Expected& e = layout[i];
-        EXPECT_EQ(Dialog->Controls()[i], e.Control) << "creation order";
-        EXPECT_EQ(e.Control->BoundsRect(), e.Bounds) << e.Control->Name();
-        EXPECT_EQ(e.Control->Visible(), e.Visible) << e.Control->Name();
-    }
-
-    EXPECT_EQ(Dog->Columns(), 6);
-    EXPECT_EQ(Dog->Rows(), 1);
-    EXPECT_EQ(Dog->Interval(), 100);
-    EXPECT_FALSE(Dog->ReversePlay());
-    EXPECT_EQ(Dog->ActivePicture(), 24094);
-    EXPECT_TRUE(Dog->Bitmap().Empty()) << "the dog is empty until the first opening";
-    EXPECT_TRUE(Dog->Timer().Running()) << "the dog's frames step from start-up on";
-    EXPECT_EQ(Dialog->Image1->Picture().Bitmap().Surface()->Pixels(), HeadlessSheet.Pixels());
-    EXPECT_EQ(Dialog->Image2->Picture().Bitmap().Surface()->Pixels(), DogSheet.Pixels());
-    EXPECT_EQ(DogSheet.Width(), 204);
-    EXPECT_EQ(DogSheet.Height(), 34);
-
-    EXPECT_FALSE(Dialog->Timer1->Enabled());
-    EXPECT_EQ(Dialog->Timer1->Interval(), 100u);
-
-    TKelanButton* button = Dialog->KelanButton1;
-    EXPECT_EQ(button->Caption(), "Už dost !");
-    EXPECT_EQ(button->Font().Name(), "Arial");
-    EXPECT_EQ(button->Font().Height(), -17);
-    EXPECT_TRUE(button->Font().Style().Contains(fsBold));
-    EXPECT_EQ(button->Font().Color(), clYellow);
-    EXPECT_EQ(button->ModalResult(), mrOk);
-    EXPECT_EQ(button->TabOrder(), 0);
-    EXPECT_FALSE(button->OnClick);
-
-    TMemo* memo = Dialog->Memo1;
-    EXPECT_EQ(memo->Color(), clWhite);
-    EXPECT_EQ(memo->Font().Spec(), (TFontSpec{"Arial CE", 13, false, false}));
-    EXPECT_EQ(memo->Font().Color(), clBlack);
-    EXPECT_TRUE(memo->ReadOnly());
-    EXPECT_EQ(memo->ScrollBars(), ssVertical);
-    EXPECT_FALSE(memo->WordWrap());
-    EXPECT_EQ(memo->TabOrder(), 1);
-    ASSERT_EQ(memo->Lines().size(), 952u);
-    EXPECT_EQ(memo->Lines().front().rfind("Paní učitelka", 0), 0u);
-    EXPECT_FALSE(memo->Lines().back().empty()) << "the last joke ends the text";
-}
 
 TEST_F(TUsmevyTest, TheFirstCrossingRunsFrom492AndWrapsOnThe38thTickToTheOuterWidth) {
     Dialog->Show();

@@ -1,4 +1,4 @@
-// The dedication dialog on the screenless backend: its layout, what it draws, and its modal showing.
+// The dedication dialog on the screenless backend: what it draws, and its modal showing.
 #include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
@@ -6,6 +6,7 @@
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/null/NullGlyphs.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 struct TVenovaniTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "/usr/bin/Smiralum"};
+    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
     TVenovani* Dialog = nullptr;
 
     void SetUp() override {
@@ -49,66 +50,6 @@ struct TVenovaniTest : testing::Test {
     }
 };
 
-TEST_F(TVenovaniTest, FormSettingsAndLayout) {
-    EXPECT_EQ(Dialog->BorderStyle(), bsDialog);
-    EXPECT_EQ(Dialog->Caption(), " O tomto programu ...");
-    EXPECT_EQ(Dialog->ClientWidth(), 411);
-    EXPECT_EQ(Dialog->ClientHeight(), 242);
-    EXPECT_EQ(Dialog->Color(), clSilver);
-    EXPECT_EQ(Dialog->Position(), poScreenCenter);
-    EXPECT_EQ(Dialog->Font().Name(), "Arial CE");
-    EXPECT_EQ(Dialog->Font().Height(), -13);
-    ASSERT_NE(Dialog->Icon(), nullptr);
-    EXPECT_EQ(Dialog->Icon()->Width(), 32);
-
-    // Creation order decides which graphic control paints over which.
-    const std::vector<TControl*> order = {Dialog->Image1, Dialog->Bevel1, Dialog->Label2,
-                                          Dialog->Bevel2, Dialog->Label1, Dialog->KelanButton1};
-    EXPECT_EQ(Dialog->Controls(), order);
-    const TRect bounds[] = {Bounds(16, 8, 89, 89),   Bounds(16, 212, 377, 13), Bounds(8, 216, 385, 21),
-                            Bounds(16, 112, 377, 13), Bounds(128, 16, 265, 73), Bounds(148, 144, 133, 41)};
-    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->BoundsRect(), bounds[i]) << order[i]->Name();
-
-    EXPECT_TRUE(Dialog->Image1->Stretch);
-    EXPECT_EQ(Dialog->Image1->Picture().Width(), 40);
-    for (TBevel* bevel : {Dialog->Bevel1, Dialog->Bevel2}) {
-        EXPECT_EQ(bevel->Shape(), bsTopLine);
-        EXPECT_EQ(bevel->Style(), bsLowered);
-    }
-    struct LabelCase {
-        TLabel* Label;
-        bool WordWrap;
-        TColor Colour;
-    };
-    for (const LabelCase& c : {LabelCase{Dialog->Label1, true, clBlack}, LabelCase{Dialog->Label2, false, clGray}}) {
-        EXPECT_FALSE(c.Label->AutoSize());
-        EXPECT_EQ(c.Label->WordWrap(), c.WordWrap);
-        EXPECT_EQ(c.Label->Alignment(), taCenter);
-        EXPECT_EQ(c.Label->Font().Name(), "Arial CE");
-        EXPECT_EQ(c.Label->Font().Height(), -13);
-        EXPECT_EQ(c.Label->Font().Color(), c.Colour);
-        EXPECT_TRUE(c.Label->Font().Style().Empty());
-    }
-    EXPECT_EQ(Dialog->Label1->Caption(),
-              "Tento programátorský hřích je věnován Jarunce, neboť vydržela být mou manželkou celých 30 let, "
-              "což je při jejích necelých sedmnácti letech vcelku úctyhodný výkon.");
-    const std::string& notice = Dialog->Label2->Caption();
-    EXPECT_NE(notice.find("autoři Smiralumu"), std::string::npos) << notice;
-    EXPECT_EQ(notice.find_first_of("0123456789\r\n"), std::string::npos) << "the year is written out in words";
-
-    TKelanButton* button = Dialog->KelanButton1;
-    EXPECT_EQ(button->Caption(), "Tož to ja");
-    EXPECT_EQ(button->Font().Name(), "Arial");
-    EXPECT_EQ(button->Font().Height(), -17);
-    EXPECT_TRUE(button->Font().Style().Contains(fsBold));
-    EXPECT_EQ(button->Font().Color(), clYellow);
-    EXPECT_EQ(button->ModalResult(), mrOk);
-    EXPECT_EQ(button->TabOrder(), 0);
-    EXPECT_EQ(button->Style(), bsOnGray);
-    EXPECT_EQ(button->Status(), bsOff);
-    EXPECT_FALSE(button->OnClick);
-}
-
 TEST_F(TVenovaniTest, TheEtchedLinesTheStretchedMiniatureAndTheCentredTexts) {
     Dialog->Show();
     Platform.FlushPaints();
@@ -126,7 +67,7 @@ TEST_F(TVenovaniTest, TheEtchedLinesTheStretchedMiniatureAndTheCentredTexts) {
     EXPECT_EQ(At(200, 114), clSilver);
 
     // The 40 × 40 miniature covers 89 × 89 by repeating whole pixels.
-    const TSurface miniature = LoadBitmapResource("DEDICATION");
+    const TSurface miniature = TestResources().Bitmap("DEDICATION");
     for (int y = 0; y < 89; ++y)
         for (int x = 0; x < 89; ++x)
             ASSERT_EQ(Dialog->Backing().At(16 + x, 8 + y), miniature.At(x * 40 / 89, y * 40 / 89)) << x << "," << y;

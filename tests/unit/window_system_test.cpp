@@ -7,6 +7,7 @@
 #include "forms/Venovan1.h"
 #include "framework/StdCtrls.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ public:
 
 struct TWindowSystemTest : testing::Test {
     TNullPlatform Platform;
-    TApplication App{Platform, "smiralum"};
+    TApplication App{Platform, TestResources(), "smiralum"};
     TNullWindowPeer* PeerOf(TCustomForm* form) { return static_cast<TNullWindowPeer*>(form->Peer()); }
     static void Press(TCustomForm* form, TPoint p, bool dbl) {
         form->Input().PeerMouseDown(TMouseButton::mbLeft, ssLeft | (dbl ? ssDouble : 0), p, dbl);

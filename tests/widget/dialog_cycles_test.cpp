@@ -7,6 +7,7 @@
 #include "tests/widget/TestPlatform.h"
 
 #include "tests/support/MemoryCheck.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 namespace {
 
 struct TDialogCyclesQtTest : testing::Test {
-    TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
+    TApplication App{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
     void SetUp() override {
         CreateProgramForms(App);
         SmiraForm->Show();

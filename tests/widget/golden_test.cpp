@@ -7,6 +7,7 @@
 #include "platform/qt/QtWindowPeer.h"
 #include "tests/support/SourceTree.h"
 #include "tests/widget/TestPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -96,14 +97,9 @@ TSurface WindowPicture(TCustomForm& form) {
 }
 
 struct TGoldenTest : testing::Test {
-    TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
-    std::function<std::uint32_t()> SavedSeed = QuoteShuffleSeed;
-    void SetUp() override {
-        // A fixed order, so that the second picture always shows the same aphorism.
-        QuoteShuffleSeed = [] { return 1u; };
-        CreateProgramForms(App);
-    }
-    void TearDown() override { QuoteShuffleSeed = SavedSeed; }
+    // A fixed order, so that the second picture always shows the same aphorism.
+    TApplication App{TestPlatform(), TestResources(), "/usr/bin/Smiralum", [] { return 1u; }};
+    void SetUp() override { CreateProgramForms(App); }
     // Ticks by hand, so that no real time passes into the picture, until the face has run and the
     // aphorism has grown to its size.
     void TickUntilAtRest() {

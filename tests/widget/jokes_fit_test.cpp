@@ -2,6 +2,7 @@
 #include "forms/ProgramForms.h"
 #include "forms/Usmevy1.h"
 #include "platform/qt/QtTextView.h"
+#include "tests/support/TestResources.h"
 #include "tests/widget/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 namespace {
 
 struct TJokesFitTest : testing::Test {
-    TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
+    TApplication App{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
     QPlainTextEdit* View = nullptr;
 
     void SetUp() override {

@@ -5,6 +5,7 @@
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/QtWindowPeer.h"
 #include "tests/widget/TestPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ public:
 };
 
 struct TMemoViewTest : testing::Test {
-    TApplication App{TestPlatform(), "/usr/bin/Smiralum"};
+    TApplication App{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
     TMemoDialog* Dialog = nullptr;
     QPlainTextEdit* View = nullptr;
     QWidget* Window = nullptr;

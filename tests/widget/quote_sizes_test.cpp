@@ -5,6 +5,7 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "tests/widget/TestPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ constexpr int SettledPoints[53] = {
 };
 
 TEST(QuoteSizes, EveryAphorismSettlesAtItsSize) {
-    TApplication app{TestPlatform(), "/usr/bin/Smiralum"};
+    TApplication app{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
     CreateProgramForms(app);
     TSmiraForm& form = *SmiraForm;
     form.Show();

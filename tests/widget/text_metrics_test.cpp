@@ -3,6 +3,7 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "tests/widget/TestPlatform.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 // The links were sized by the classic Windows renderer; a link measured smaller leaves part of its
 // stored rectangle to the window's background, where a click starts a drag instead.
 TEST(TextMetrics, TheLinksMeasureAsTheirStoredLayout) {
-    TApplication app{TestPlatform(), "/usr/bin/Smiralum"};
+    TApplication app{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
     app.CreateForm(SmiraForm);
     EXPECT_EQ(SmiraForm->Label1->BoundsRect(), Bounds(208, 288, 45, 14)) << "O smíchu";
     EXPECT_EQ(SmiraForm->Label3->BoundsRect(), Bounds(372, 288, 57, 14)) << "O programu";

@@ -1,8 +1,9 @@
 // The Windows program's resources: what the resource script compiled into this test executable must come back
-// from AllResources() as the very bytes of the asset files, and damaged resources must give a clear error.
+// from TestResources().All() as the very bytes of the asset files, and damaged resources must give a clear error.
 #include "framework/Resources.h"
 #include "platform/win32/Win32Resources.h"
 #include "tests/unit/AssetFiles.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -21,12 +22,12 @@ TEST(Win32Resources, EveryListedResourceComesBackAsItsFileByteForByte) {
     for (const auto& r : ListedResources()) {
         SCOPED_TRACE(r.Type + " " + r.Name);
         listed.emplace(r.Type, r.Name);
-        const std::span<const std::uint8_t> data = LoadResource(r.Type, r.Name);
+        const std::span<const std::uint8_t> data = TestResources().Load(r.Type, r.Name);
         EXPECT_EQ(TBytes(data.begin(), data.end()), ReadAsset(r.File));
     }
     // Nothing more, nothing less: a type the reader forgot or a stray resource shows up here.
     std::set<std::pair<std::string, std::string>> found;
-    for (const TResource& r : AllResources()) found.emplace(std::string(r.Type), std::string(r.Name));
+    for (const TResource& r : TestResources().All()) found.emplace(std::string(r.Type), std::string(r.Name));
     EXPECT_EQ(found, listed);
 }
 
@@ -49,9 +50,9 @@ TEST(Win32Resources, ThePicturesReadAsTheFrameworkReadsThem) {
     for (const auto& r : ListedResources()) {
         SCOPED_TRACE(r.Name);
         if (r.Type == "BITMAP") {
-            EXPECT_GT(LoadBitmapResource(r.Name).Width(), 0);
+            EXPECT_GT(TestResources().Bitmap(r.Name).Width(), 0);
         } else if (r.Type == "ICON") {
-            EXPECT_EQ(LoadIconResource(r.Name).Width(), 32);
+            EXPECT_EQ(TestResources().Icon(r.Name).Width(), 32);
         }
     }
 }

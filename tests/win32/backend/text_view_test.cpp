@@ -34,9 +34,7 @@ class Win32TextView : public ::testing::Test {
 protected:
     void SetUp() override {
         Backing.Resize(300, 200, clSilver);
-        TWindowSpec spec{TWindowKind::Dialog, 300, 200, "Memo"};
-        spec.Glyphs = &Glyphs;
-        Peer = TestPlatform().CreateWindow(Sink, spec, Backing);
+        Peer = TestPlatform().CreateWindow(Sink, {TWindowKind::Dialog, 300, 200, "Memo"}, Backing);
         Window = Win32PeerWindow(*Peer);
         View = Peer->CreateTextView(Child);
         // As the memo sets a view up before showing it.
@@ -59,7 +57,8 @@ protected:
     }
     HWND Edit() { return Win32TextViewWindow(*View); }
 
-    TWin32GlyphRenderer Glyphs;
+    // The platform's, as the application holds it: the window's text view takes its faces from it.
+    std::shared_ptr<IGlyphRenderer> Glyphs = TestPlatform().CreateGlyphRenderer();
     TRecordingSink Sink;
     TChildRecorder Child;
     TSurface Backing;

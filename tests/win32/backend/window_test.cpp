@@ -1,5 +1,6 @@
-// The Win32 window peer: painting and presenting, input as messages, closing and destruction, the
-// two kinds of window with their placement, title, icon and modality.
+// The Win32 window peer's own cases: the mouse's capture, keys and characters as messages, a window
+// destroyed from outside, enabling, the two kinds' styles and frames, the icon and modal ownership. What
+// every window peer promises is in tests/contract/WindowPeerContract.h, run on this one in contract_test.cpp.
 #include "platform/win32/Win32Surfaces.h"
 #include "platform/win32/Win32WindowPeer.h"
 #include "tests/win32/backend/Win32TestSupport.h"
@@ -14,12 +15,6 @@ namespace {
 
 bool Has(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
-void Fill(TSurface& s, const TRect& r, TColor c) {
-    const TRect clipped = r.Intersect(s.View().Rect());
-    for (int y = clipped.Top; y < clipped.Bottom; ++y)
-        for (int x = clipped.Left; x < clipped.Right; ++x) s.At(x, y) = PixelOf(c);
 }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
@@ -45,58 +40,26 @@ protected:
         }
     }
 
-    // What the window shows at a client point.
-    TColor Screen(int x, int y) const {
-        HDC dc = GetDC(Window);
-        const COLORREF c = GetPixel(dc, x, y);
-        ReleaseDC(Window, dc);
-        return RGB(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);  // GDI keeps blue in the high byte
-    }
-
     TRecordingSink Sink;
     TSurface Backing;  // declared before the peer: it must outlive it
     std::unique_ptr<IWindowPeer> Peer;
     HWND Window = nullptr;
 };
 
-TEST_F(Win32Window, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
+// A held button keeps the mouse, also outside the window, until the last button is released.
+TEST_F(Win32Window, AHeldButtonCapturesTheMouse) {
     Open();
-    Sink.OnPaint = [&](const TRect& r) { Fill(Backing, r, clYellow); };
-    Peer->Invalidate({10, 5, 30, 20});
-    ASSERT_TRUE(PumpUntil([&] { return Sink.Paints() > 0; }));
-    EXPECT_EQ(Sink.Calls.front(), "paint 10,5,30,20");
-    EXPECT_EQ(Screen(12, 7), clYellow);
-    EXPECT_EQ(Screen(40, 30), clWhite) << "outside the invalidated rectangle";
-
-    // Present puts the backing on screen as it is, and asks the framework for nothing.
-    Sink.Calls.clear();
-    Sink.OnPaint = nullptr;
-    Fill(Backing, {0, 0, 60, 40}, clRed);
-    Peer->Present({40, 20, 50, 35});
-    PumpPending();
-    EXPECT_EQ(Sink.Paints(), 0);
-    EXPECT_EQ(Screen(45, 30), clRed);
-    EXPECT_EQ(Screen(12, 7), clYellow) << "outside the presented rectangle";
-}
-
-TEST_F(Win32Window, MouseReachesTheSinkWithButtonShiftCaptureAndDoubleClicks) {
-    Open();
-    SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, At(10, 20));
+    SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 20));
     EXPECT_EQ(GetCapture(), Window) << "a held button keeps the mouse";
     SendMessageW(Window, WM_MOUSEMOVE, MK_LBUTTON, At(-5, 300));  // outside, while captured
+    SendMessageW(Window, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, At(-5, 300));
+    SendMessageW(Window, WM_RBUTTONUP, MK_LBUTTON, At(-5, 300));
+    EXPECT_EQ(GetCapture(), Window) << "the left button is still held";
     SendMessageW(Window, WM_LBUTTONUP, 0, At(-5, 300));
     EXPECT_EQ(GetCapture(), nullptr);
-    SendMessageW(Window, WM_LBUTTONDBLCLK, MK_LBUTTON, At(11, 21));
-    SendMessageW(Window, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_CONTROL, At(12, 22));
-    SendMessageW(Window, WM_RBUTTONUP, MK_LBUTTON, At(12, 22));
-    EXPECT_EQ(GetCapture(), Window) << "the left button is still held";
-    SendMessageW(Window, WM_LBUTTONUP, 0, At(12, 22));
-    const std::vector<std::string> expected = {
-        "down L shift|left 10,20",  "move left -5,300", "up L none -5,300",        "down L left|double 11,21 dbl",
-        "down R ctrl|left|right 12,22", "up R left 12,22",  "up L none 12,22",
-    };
+    const std::vector<std::string> expected = {"down L left 10,20", "move left -5,300", "down R left|right -5,300",
+                                               "up R left -5,300", "up L none -5,300"};
     EXPECT_EQ(Sink.Calls, expected);
-    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(Win32Window, MouseTakenAwayMidPressIsToldAndReleasesTheCapture) {
@@ -123,25 +86,6 @@ TEST_F(Win32Window, KeysBecomeVirtualKeysAndCharactersWholeCodePoints) {
     // Modifier keys are read from the keyboard's state, which messages sent by hand leave alone.
     const std::vector<std::string> expected = {"keydown 9 none", "keyup 9 none", "char U+017E", "char U+1F600", "keydown 75 none", "char U+006B alt"};
     EXPECT_EQ(Sink.Calls, expected);
-}
-
-TEST_F(Win32Window, CloseRequestGoesToTheSinkAndTheWindowStays) {
-    Open();
-    SendMessageW(Window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"close"});
-    EXPECT_TRUE(IsWindow(Window));
-    EXPECT_TRUE(Peer->IsShown());
-}
-
-// The peer may be destroyed from inside one of its own window's handlers (a close that ends the form).
-TEST_F(Win32Window, PeerMayGoFromItsOwnWindowsHandler) {
-    Open();
-    Sink.OnClose = [&] { Peer.reset(); };
-    SendMessageW(Window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Peer, nullptr);
-    EXPECT_FALSE(IsWindow(Window));
-    PumpPending();
-    EXPECT_FALSE(Has(Sink.Calls, "destroyed")) << "the program's own destruction is not news to it";
 }
 
 TEST_F(Win32Window, DestroyedFromOutsideIsToldAtTheNextTurnAndThePeerStaysHarmless) {
@@ -174,21 +118,17 @@ TEST_F(Win32Window, BorderlessWindowHasNoFrameAndTheTaskbarEntry) {
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME));
     EXPECT_TRUE(ex & WS_EX_APPWINDOW);
-    EXPECT_EQ(Peer->FrameMargins(), TRect{});
     RECT client{};
     GetClientRect(Window, &client);
     EXPECT_EQ(client.right, 434);
     EXPECT_EQ(client.bottom, 306);
-    // Where the window system has put it (a window manager has the last word) is what was reported.
+    // Where the window system has put it on showing (a window manager has the last word) is what was reported.
     ASSERT_FALSE(Sink.Places.empty());
     const TPoint shown = Peer->Position();
     EXPECT_EQ(Sink.Places.back(), std::to_string(shown.X) + "," + std::to_string(shown.Y) + " frame 0,0,0,0");
-    Peer->MoveTo({300, 160});
-    EXPECT_TRUE(PumpUntil([&] { return Peer->Position() == TPoint{300, 160}; }));
-    EXPECT_TRUE(PumpUntil([&] { return Sink.Places.back() == "300,160 frame 0,0,0,0"; })) << Sink.Places.back();
 }
 
-TEST_F(Win32Window, DialogHasACaptionWithACloseBoxOnlyAndItsTitleAndIcon) {
+TEST_F(Win32Window, DialogHasACaptionWithACloseBoxOnlyAndItsIcon) {
     Open(TWindowKind::Dialog, 200, 100, "O tomto programu ...");
     const LONG_PTR style = GetWindowLongPtrW(Window, GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
@@ -203,11 +143,6 @@ TEST_F(Win32Window, DialogHasACaptionWithACloseBoxOnlyAndItsTitleAndIcon) {
     EXPECT_EQ(client.right, 200);
     EXPECT_EQ(client.bottom, 100);
     EXPECT_EQ(outer.right - outer.left, 200 + m.Left + m.Right);
-
-    Peer->SetTitle("Žluťoučký kůň");
-    wchar_t title[64] = {};
-    GetWindowTextW(Window, title, 64);
-    EXPECT_EQ(std::wstring(title), L"\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148");
 
     TSurface icon(32, 32, clRed);
     Peer->SetIcon(icon);

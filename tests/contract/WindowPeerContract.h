@@ -1,0 +1,266 @@
+// What every top-level window peer promises the framework: painting through the framework and
+// presenting without it, input, close requests, its own end, exposure and placement. Written once and
+// run on each backend.
+//
+// Besides what Backend.h asks, a backend type has
+//   static constexpr bool HasWindowSystem;  input, close requests, exposure and placement come from a
+//                                           window system; false for a backend whose windows are
+//                                           records, where those cases are skipped. When true:
+//     static void Mouse(IWindowPeer&, contract::TMouseAction, TMouseButton, TPoint, TShiftState held);
+//                                           plays the user: held is what is held after the event
+//                                           (buttons and Shift or Ctrl)
+//     static void RequestClose(IWindowPeer&);   the window manager's close (close box, taskbar)
+//   static constexpr bool ShowsPixels;      Shown reads what the screen shows; when true:
+//     static TColor Shown(IWindowPeer&, int x, int y);   at a client point, in logical pixels
+//   static std::function<bool()> Alive(IWindowPeer&);    whether the peer's native window still exists
+//   static std::string Title(IWindowPeer&);              the title the window system was given
+#pragma once
+
+#include "framework/Platform.h"
+#include "tests/contract/Backend.h"
+#include "tests/support/RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace contract {
+
+enum class TMouseAction { Press, Release, Move, DoubleClick };
+
+inline void Fill(TSurface& s, const TRect& r, TColor c) {
+    const TRect clipped = r.Intersect(s.View().Rect());
+    for (int y = clipped.Top; y < clipped.Bottom; ++y)
+        for (int x = clipped.Left; x < clipped.Right; ++x) s.At(x, y) = PixelOf(c);
+}
+
+inline std::string PaintOf(const TRect& r) {
+    return "paint " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom);
+}
+
+}  // namespace contract
+
+template <class TBackend>
+class WindowPeerContract : public ::testing::Test {
+protected:
+    // Shows a window of that size over a white backing; where a window system shows it, waits for its
+    // first picture, which comes from the framework.
+    void Open(TWindowKind kind = TWindowKind::Borderless, int width = 40, int height = 30) {
+        Backing.Resize(width, height, clWhite);
+        Peer = TBackend::Platform().CreateWindow(Sink, {kind, width, height, "Zkouška"}, Backing);
+        Alive = TBackend::Alive(*Peer);
+        Peer->MoveTo({200, 150});
+        Peer->Show();
+        if constexpr (TBackend::HasWindowSystem) {
+            ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
+        }
+        Sink.Calls.clear();
+    }
+
+    void TearDown() override {
+        Peer.reset();
+        if (Alive) {
+            EXPECT_TRUE(RunUntil([&] { return !Alive(); })) << "the native window outlived its peer";
+        }
+    }
+
+    static bool RunUntil(const std::function<bool()>& done) { return contract::RunUntil<TBackend>(done); }
+
+    TRecordingSink Sink;
+    TSurface Backing;  // declared before the peer: it must outlive it
+    std::unique_ptr<IWindowPeer> Peer;
+    std::function<bool()> Alive;
+};
+
+TYPED_TEST_SUITE_P(WindowPeerContract);
+
+TYPED_TEST_P(WindowPeerContract, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits) {
+    this->Open();
+    const TColor blue = RGB(0, 0, 255), green = RGB(0, 160, 0);
+    // The "framework" paints the asked region blue.
+    this->Sink.OnPaint = [&](const TRect& r) { contract::Fill(this->Backing, r, blue); };
+    this->Peer->Invalidate({2, 3, 12, 10});
+    ASSERT_TRUE(this->RunUntil([&] { return this->Sink.Paints() > 0; }));
+    EXPECT_EQ(this->Sink.Calls, std::vector<std::string>{"paint 2,3,12,10"});
+    if constexpr (TypeParam::ShowsPixels) {
+        IWindowPeer& peer = *this->Peer;
+        EXPECT_TRUE(this->RunUntil([&] { return TypeParam::Shown(peer, 2, 3) == blue; }));
+        EXPECT_EQ(TypeParam::Shown(peer, 11, 9), blue);
+        EXPECT_EQ(TypeParam::Shown(peer, 12, 9), clWhite) << "outside the invalidated rectangle";
+        EXPECT_EQ(TypeParam::Shown(peer, 30, 20), clWhite) << "outside the invalidated rectangle";
+    }
+
+    // Drawing straight into the backing and presenting a part of it: no framework paint, and only
+    // that part reaches the screen.
+    this->Sink.Calls.clear();
+    this->Sink.OnPaint = nullptr;
+    contract::Fill(this->Backing, this->Backing.View().Rect(), green);
+    this->Peer->Present({20, 15, 30, 25});
+    if constexpr (TypeParam::ShowsPixels) {
+        IWindowPeer& peer = *this->Peer;
+        ASSERT_TRUE(this->RunUntil([&] { return TypeParam::Shown(peer, 20, 15) == green; }));
+        EXPECT_EQ(TypeParam::Shown(peer, 29, 24), green);
+        EXPECT_EQ(TypeParam::Shown(peer, 5, 5), blue) << "outside the presented rectangle";
+        EXPECT_EQ(TypeParam::Shown(peer, 35, 5), clWhite) << "outside the presented rectangle";
+    }
+    contract::RunPast<TypeParam>(20);
+    EXPECT_EQ(this->Sink.Calls, std::vector<std::string>{});
+}
+
+TYPED_TEST_P(WindowPeerContract, MouseReachesTheSinkWithButtonShiftStateAndDoubleClicks) {
+    if constexpr (!TypeParam::HasWindowSystem) {
+        GTEST_SKIP() << "this backend has no input of its own: its tests call the window's sink";
+    } else {
+        this->Open();
+        using A = contract::TMouseAction;
+        const TMouseButton L = TMouseButton::mbLeft, R = TMouseButton::mbRight, M = TMouseButton::mbMiddle;
+        struct TStep {
+            A Action;
+            TMouseButton Button;
+            TPoint Pos;
+            TShiftState Held;
+            const char* Expected;
+        };
+        const TStep steps[] = {
+            {A::Press, L, {5, 6}, ssShift | ssLeft, "down L shift|left 5,6"},
+            {A::Move, L, {7, 8}, ssLeft, "move left 7,8"},
+            {A::Release, L, {7, 8}, 0, "up L none 7,8"},
+            {A::Move, L, {9, 9}, ssCtrl, "move ctrl 9,9"},
+            {A::Press, R, {1, 2}, ssCtrl | ssRight, "down R ctrl|right 1,2"},
+            {A::Release, R, {1, 2}, 0, "up R none 1,2"},
+            {A::Press, M, {3, 3}, ssMiddle, "down M middle 3,3"},
+            {A::Release, M, {3, 3}, 0, "up M none 3,3"},
+            // A double click: the second press is marked.
+            {A::Press, L, {4, 4}, ssLeft, "down L left 4,4"},
+            {A::Release, L, {4, 4}, 0, "up L none 4,4"},
+            {A::DoubleClick, L, {4, 4}, ssLeft, "down L left|double 4,4 dbl"},
+            {A::Release, L, {4, 4}, 0, "up L none 4,4"},
+            // Two buttons at once: each release says what is still held.
+            {A::Press, L, {10, 20}, ssLeft, "down L left 10,20"},
+            {A::Press, R, {12, 22}, ssLeft | ssRight, "down R left|right 12,22"},
+            {A::Release, R, {12, 22}, ssLeft, "up R left 12,22"},
+            {A::Release, L, {12, 22}, 0, "up L none 12,22"},
+        };
+        std::vector<std::string> expected;
+        for (const TStep& s : steps) {
+            TypeParam::Mouse(*this->Peer, s.Action, s.Button, s.Pos, s.Held);
+            expected.push_back(s.Expected);
+        }
+        EXPECT_EQ(this->Sink.Calls, expected);
+    }
+}
+
+TYPED_TEST_P(WindowPeerContract, CloseRequestGoesToTheSinkAndTheWindowStays) {
+    if constexpr (!TypeParam::HasWindowSystem) {
+        GTEST_SKIP() << "this backend has no window manager to ask for a close";
+    } else {
+        this->Open(TWindowKind::Dialog);
+        TypeParam::RequestClose(*this->Peer);
+        ASSERT_TRUE(this->RunUntil([&] { return !this->Sink.Calls.empty(); }));
+        EXPECT_EQ(this->Sink.Calls, std::vector<std::string>{"close"});
+        EXPECT_TRUE(this->Peer->IsShown());
+        EXPECT_TRUE(this->Alive());
+    }
+}
+
+// The peer may be destroyed from inside its own window's handler (a close that ends the form): the
+// native window goes once the handler is over, and the program's own destruction is not news to it.
+// From outside any handler it goes at once.
+TYPED_TEST_P(WindowPeerContract, WindowGoesWithItsPeerEvenFromItsOwnHandler) {
+    if constexpr (TypeParam::HasWindowSystem) {
+        this->Open();
+        this->Sink.OnClose = [&] { this->Peer.reset(); };
+        TypeParam::RequestClose(*this->Peer);
+        ASSERT_EQ(this->Peer, nullptr);
+        EXPECT_TRUE(this->RunUntil([&] { return !this->Alive(); }));
+        contract::RunPast<TypeParam>(20);
+        EXPECT_EQ(std::count(this->Sink.Calls.begin(), this->Sink.Calls.end(), "destroyed"), 0);
+        this->Sink.OnClose = nullptr;
+    }
+    this->Open();
+    const std::function<bool()> alive = this->Alive;
+    ASSERT_TRUE(alive());
+    this->Peer.reset();
+    EXPECT_FALSE(alive());
+}
+
+// Uncovered, restored or mapped anew, the window is painted by the framework, not from a saved copy:
+// what the framework would draw now may differ from what was on screen before.
+TYPED_TEST_P(WindowPeerContract, ShownAgainItIsPaintedAfresh) {
+    if constexpr (!TypeParam::HasWindowSystem) {
+        GTEST_SKIP() << "this backend's windows are never exposed: the framework paints them when it shows them";
+    } else {
+        this->Open();
+        this->Sink.OnPaint = [&](const TRect& r) { contract::Fill(this->Backing, r, RGB(0, 0, 255)); };
+        this->Peer->Hide();
+        EXPECT_FALSE(this->Peer->IsShown());
+        this->Peer->Show();
+        EXPECT_TRUE(this->Peer->IsShown());
+        ASSERT_TRUE(this->RunUntil([&] { return this->Sink.Paints() > 0; }));
+        // The whole window; an X server may expose it more than once on the way.
+        EXPECT_EQ(this->Sink.Calls.front(), "paint 0,0,40,30");
+        if constexpr (TypeParam::ShowsPixels) {
+            IWindowPeer& peer = *this->Peer;
+            EXPECT_TRUE(this->RunUntil([&] { return TypeParam::Shown(peer, 39, 29) == RGB(0, 0, 255); }));
+        }
+    }
+}
+
+TYPED_TEST_P(WindowPeerContract, GrowingTheWindowAsksForTheUncoveredArea) {
+    if constexpr (!TypeParam::HasWindowSystem) {
+        GTEST_SKIP() << "this backend's windows are never exposed: the framework paints them when it grows them";
+    } else {
+        this->Open(TWindowKind::Borderless, 40, 30);
+        this->Backing.Resize(60, 30, clRed);
+        this->Peer->SetClientSize(60, 30);
+        ASSERT_TRUE(this->RunUntil([&] { return this->Sink.Paints() > 0; }));
+        // The uncovered strip, or the whole window where the window system exposes it anew.
+        const std::string first = this->Sink.Calls.front();
+        EXPECT_TRUE(first == "paint 40,0,60,30" || first == "paint 0,0,60,30") << first;
+        if constexpr (TypeParam::ShowsPixels) {
+            IWindowPeer& peer = *this->Peer;
+            EXPECT_TRUE(this->RunUntil([&] { return TypeParam::Shown(peer, 50, 10) == clRed; }));
+            EXPECT_EQ(TypeParam::Shown(peer, 10, 10), clWhite);
+        }
+    }
+}
+
+// Both kinds of window: where the program puts them they land, and the window system reports the
+// place with the frame; a borderless window has no frame; the title reaches the window system.
+TYPED_TEST_P(WindowPeerContract, KindsPlacementAndTitle) {
+    for (const TWindowKind kind : {TWindowKind::Borderless, TWindowKind::Dialog}) {
+        const bool dialog = kind == TWindowKind::Dialog;
+        SCOPED_TRACE(dialog ? "dialog" : "borderless");
+        this->Open(kind, 50, 35);
+        EXPECT_EQ(TypeParam::Title(*this->Peer), "Zkouška");
+        this->Sink.Places.clear();
+        this->Peer->MoveTo({100, 120});
+        EXPECT_TRUE(this->RunUntil([&] { return this->Peer->Position() == TPoint{100, 120}; }));
+        const TRect m = this->Peer->FrameMargins();
+        EXPECT_GE(std::min({m.Left, m.Top, m.Right, m.Bottom}), 0);
+        if (!dialog) {
+            EXPECT_EQ(m, TRect{});
+        }
+        if constexpr (TypeParam::HasWindowSystem) {
+            const std::string landed = "100,120 frame " + std::to_string(m.Left) + "," + std::to_string(m.Top) + "," +
+                                       std::to_string(m.Right) + "," + std::to_string(m.Bottom);
+            EXPECT_TRUE(this->RunUntil([&] { return !this->Sink.Places.empty() && this->Sink.Places.back() == landed; }))
+                << (this->Sink.Places.empty() ? std::string("no place reported") : this->Sink.Places.back());
+        }
+        this->Peer->SetTitle("Věnování");
+        EXPECT_EQ(TypeParam::Title(*this->Peer), "Věnování");
+        this->Peer->Hide();
+        EXPECT_FALSE(this->Peer->IsShown());
+        this->TearDown();
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(WindowPeerContract, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits,
+                            MouseReachesTheSinkWithButtonShiftStateAndDoubleClicks,
+                            CloseRequestGoesToTheSinkAndTheWindowStays, WindowGoesWithItsPeerEvenFromItsOwnHandler,
+                            ShownAgainItIsPaintedAfresh, GrowingTheWindowAsksForTheUncoveredArea, KindsPlacementAndTitle);
