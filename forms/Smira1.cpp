@@ -23,6 +23,9 @@ constexpr int PanelTextWidth = 214;
 constexpr int PanelTextHeight = 128;
 constexpr TPoint PanelPlace{207, 47};  // the panel's top-left corner on the window
 constexpr float GrowthStart = 3.0f;
+// What a screen reader says of the portrait at rest after a calming and after a laugh.
+constexpr const char* PortraitCalm = "Žena na portrétu se klidně usmívá";
+constexpr const char* PortraitLaughing = "Žena na portrétu se směje";
 constexpr double GrowthFactor = 1.2;
 
 }  // namespace
@@ -58,6 +61,9 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Image = AddControl<TImage>("Image", 1, 1, 197, 305);
     Image->Picture().LoadFromResourceName("PORTRAIT");
     Image->OnClick = Handler(&TSmiraForm::ImageClick);
+    Image->AccessibleRole = arImage;
+    Image->AccessibleName = "Portrét";
+    Image->SetAccessibleDescription(PortraitCalm);
 
     PaintBox1 = AddControl<TPaintBox>("PaintBox1", 38, 24, 100, 191);
     PaintBox1->OnClick = Handler(&TSmiraForm::ImageClick);
@@ -69,6 +75,7 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Label3->Font().SetHeight(-11);
     Label3->Font().SetColor(clGray);
     Label3->OnClick = Handler(&TSmiraForm::Label3Click);
+    Label3->AccessibleRole = arLink;
 
     TImage** holders[] = {&Image1, &Image2, &Image3, &Image4, &Image5, &Image6};
     for (int frame = 1; frame <= 6; ++frame) {
@@ -86,6 +93,7 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Label1->Font().SetHeight(-11);
     Label1->Font().SetColor(clGray);
     Label1->OnClick = Handler(&TSmiraForm::Label1Click);
+    Label1->AccessibleRole = arLink;
 
     KelanButton1 = AddControl<TKelanButton>("KelanButton1", 228, 212, 177, 41);
     KelanButton1->SetCaption("Beru na vědomí");
@@ -105,6 +113,16 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Timer2->SetEnabled(false);
     Timer2->SetInterval(16000);
     Timer2->OnTimer = Handler(&TSmiraForm::ImageClick);
+
+    FQuoteAccessible.Facts.Role = arStaticText;
+    FQuoteAccessible.Facts.Bounds = ::Bounds(PanelPlace.X, PanelPlace.Y, PanelTextWidth, PanelTextHeight);
+}
+
+std::vector<TAccessibleObject*> TSmiraForm::AccessibleObjects() const {
+    const TAccessibleObject* objects[] = {Image, &FQuoteAccessible, KelanButton1, Label1, Label3};
+    std::vector<TAccessibleObject*> list;
+    for (const TAccessibleObject* o : objects) list.push_back(const_cast<TAccessibleObject*>(o));
+    return list;
 }
 
 TSmiraForm::~TSmiraForm() = default;
@@ -163,10 +181,12 @@ void TSmiraForm::SmileStep() {
         FFrame = 6;
         FBackward = true;
         FSmiling = false;
+        Image->SetAccessibleDescription(PortraitLaughing);
     } else if (FFrame == 0) {  // the run has ended on the calm smile
         FFrame = 1;
         FBackward = false;
         FSmiling = false;
+        Image->SetAccessibleDescription(PortraitCalm);
     }
 }
 
@@ -186,6 +206,9 @@ void TSmiraForm::ZmenaCitatu() {
     FFontSize = GrowthStart;
     if (++FQuotePos > 52) FQuotePos = 0;
     FGrowing = true;
+    // Told once per aphorism, not at every step of its growth: a reader reads it out as it appears.
+    FQuoteAccessible.Facts.Name = AccessibleText(FQuoteText, false);
+    FQuoteAccessible.AccessibleChanged(aeNameChanged);
 }
 
 void TSmiraForm::CitatPaint(float size) {
