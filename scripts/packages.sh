@@ -12,6 +12,7 @@ PACKAGES=(
   binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix wine wine64 googletest  # the Windows cross build, its tests under Wine, GoogleTest's sources for it
   dpkg-dev lintian desktop-file-utils appstream man-db
+  dbus at-spi2-core python3-pyatspi  # a private session bus, the accessibility bus and the AT-SPI client of the screen reader test
 )
 
 missing=()
