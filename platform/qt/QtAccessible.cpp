@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -34,6 +35,18 @@ QAccessible::Role QtRole(TAccessibleRole role) {
         case arNative: break;
     }
     return QAccessible::NoRole;
+}
+
+// A rectangle in Qt's logical screen coordinates as the screen's own pixels, which is what readers and
+// magnifiers work in. Qt keeps each screen's top-left corner in both and scales the rest by the
+// screen's ratio. The AT-SPI bridge of Qt 6.4 hands rect() on unchanged, so the conversion is ours.
+QRect ScreenPixels(const QWidget& widget, const QRect& logical) {
+    const QScreen* screen = widget.screen();
+    if (!screen) return logical;
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint origin = screen->geometry().topLeft();
+    const QPointF topLeft = QPointF(logical.topLeft() - origin) * ratio + QPointF(origin);
+    return {topLeft.toPoint(), (QSizeF(logical.size()) * ratio).toSize()};
 }
 
 QAccessible::State QtState(const TAccessibleStates& states) {
@@ -79,12 +92,11 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QtRole(Facts().Role); }
     QAccessible::State state() const override { return QtState(Facts().States); }
-    // The framework's bounds are in the window's logical pixels, as Qt's own widgets' are: whatever
-    // turns these into the screen's device pixels treats both alike.
+    // The framework's bounds are in the window's logical pixels.
     QRect rect() const override {
         if (!FWindow) return {};
         const TRect b = Facts().Bounds;
-        return {FWindow->mapToGlobal(QPoint(b.Left, b.Top)), QSize(b.Width(), b.Height())};
+        return ScreenPixels(*FWindow, {FWindow->mapToGlobal(QPoint(b.Left, b.Top)), QSize(b.Width(), b.Height())});
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -143,6 +155,8 @@ public:
         if (source && t == QAccessible::Name) return QString::fromStdString(source->AccessibleWindow().Name);
         return QAccessibleWidget::text(t);
     }
+    // In the same pixels as the children, so that their places inside the window come out right.
+    QRect rect() const override { return ScreenPixels(*widget(), QAccessibleWidget::rect()); }
     int childCount() const override {
         const IAccessibleSource* source = Source();
         return source ? source->AccessibleCount() : 0;

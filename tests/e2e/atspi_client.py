@@ -7,6 +7,7 @@ Commands (each polls against a deadline and exits non-zero with a message on fai
   quote                     prints the aphorism's name
   quote-changed OLD         waits until the aphorism's name is no longer OLD
   centre ROLE               prints the screen centre "X Y" of the main window's child of this role
+  extents                   prints "ROLE X Y W H" on the screen of the main window and its children
   open-jokes / open-dedication   does the link's action, waits for the dialog, reads it, closes it
                             by its button's action and waits for it to go
   press                     does the main button's action
@@ -198,6 +199,11 @@ def main(argv):
         poll("the aphorism's name did not change", lambda: quote() != argv[2])
     elif command == "centre":
         centre(argv[2])
+    elif command == "extents":
+        w = main_window()
+        for node in [w] + children(w):
+            e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            print(node.getRoleName(), e.x, e.y, e.width, e.height)
     elif command == "open-jokes":
         open_dialog("O smíchu", "S úsměvem jde skutečně všechno mnohem líp...", check_jokes)
     elif command == "open-dedication":

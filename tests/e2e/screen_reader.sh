@@ -13,6 +13,9 @@ start_window_manager
 # A session bus of the test's own; the accessibility bus launcher and the registry it starts are
 # its children. Each is stopped by its own process id when the test ends.
 busdir=$(mktemp -d)
+# The buses' sockets go to a runtime folder of the test's own, not to the home folder.
+export XDG_RUNTIME_DIR=$busdir/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$busdir/address" 4>"$busdir/pid"
 BUS_PID=$(cat "$busdir/pid")
 export DBUS_SESSION_BUS_ADDRESS=$(cat "$busdir/address")
@@ -69,4 +72,22 @@ is_running $pid || fail "the program ended with the dedication dialog"
 $client press
 wait_exit $pid
 [ "$EXIT_CODE" = 0 ] || fail "the program ended with exit code $EXIT_CODE"
+
+# At twice the scale a reader is told the places in the screen's own pixels, where the X server has
+# the window: the portrait one logical pixel in, at twice its size; the button likewise.
+QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb "$program" &
+pid=$!
+win=$(wait_window Smiralum)
+places_right() {
+  local wx wy ww wh got
+  read -r wx wy ww wh <<<"$(geometry "$win")"
+  got=$($client extents)
+  grep -qx "frame $wx $wy $ww $wh" <<<"$got" &&
+    grep -qx "image $((wx + 2)) $((wy + 2)) 394 610" <<<"$got" &&
+    grep -qx "push button $((wx + 456)) $((wy + 424)) 354 82" <<<"$got"
+}
+poll 10 places_right || fail "at scale 2 the places are $($client extents | tr '\n' ';'), the window $(geometry "$win")"
+$client press
+wait_exit $pid
+[ "$EXIT_CODE" = 0 ] || fail "the program at scale 2 ended with exit code $EXIT_CODE"
 echo "ok"
