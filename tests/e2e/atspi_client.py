@@ -7,6 +7,8 @@ Commands (each polls against a deadline and exits non-zero with a message on fai
   quote                     prints the aphorism's name
   quote-changed OLD         waits until the aphorism's name is no longer OLD
   centre ROLE               prints the screen centre "X Y" of the main window's child of this role
+  watch-names SECONDS       prints "listening", then for SECONDS counts the name changes told of the
+                            main window's children and prints "ROLE COUNT" for each role that changed
   extents                   prints "ROLE X Y W H" on the screen of the main window and its children
   open-jokes / open-dedication   does the link's action, waits for the dialog, reads it, closes it
                             by its button's action and waits for it to go
@@ -186,6 +188,27 @@ def check_dedication(dialog):
         fail("the dedication dialog's texts are %s" % names)
 
 
+def watch_names(seconds):
+    from gi.repository import GLib
+
+    main_window()
+    counts = {}
+
+    def on_name(event):
+        source = event.source
+        parent = source.parent if source is not None else None
+        if parent is not None and parent.getRoleName() == "frame" and parent.name == APP:
+            role = source.getRoleName()
+            counts[role] = counts.get(role, 0) + 1
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    print("listening", flush=True)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    for role, count in sorted(counts.items()):
+        print(role, count)
+
+
 def main(argv):
     command = argv[1]
     if command == "dump":
@@ -199,6 +222,8 @@ def main(argv):
         poll("the aphorism's name did not change", lambda: quote() != argv[2])
     elif command == "centre":
         centre(argv[2])
+    elif command == "watch-names":
+        watch_names(float(argv[2]))
     elif command == "extents":
         w = main_window()
         for node in [w] + children(w):

@@ -58,11 +58,20 @@ echo "The tree as a screen reader reads it:"
 $client dump
 $client check-main
 
-# The portrait, clicked where AT-SPI says it is, starts a new aphorism: its name changes.
+# The portrait, clicked where AT-SPI says it is, starts a new aphorism: its name changes, told once
+# while the aphorism grows, so that a reader reads it out once.
 before=$($client quote)
 read -r x y <<<"$($client centre image)"
+events=$busdir/events
+$client watch-names 4 >"$events" &
+watcher=$!
+wait_until "the name watcher did not start" 20 grep -q listening "$events"
 xdotool mousemove "$x" "$y" click 1
 $client quote-changed "$before"
+wait_until "the name watcher did not end" 20 has_ended $watcher
+wait $watcher || fail "the name watcher failed"
+echo "Name changes told after the click: $(grep -v listening "$events" | tr '\n' ';')"
+[ "$(grep '^label' "$events")" = "label 1" ] || fail "the aphorism's name changes were told as: $(tr '\n' ';' <"$events")"
 
 $client open-jokes
 is_running $pid || fail "the program ended with the jokes dialog"
