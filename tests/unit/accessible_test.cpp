@@ -5,7 +5,9 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "framework/Accessible.h"
+#include "framework/Utf8Scan.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/CodePage1250.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,30 @@ TEST_F(TAccessibleTest, DialogsAreNamedByTheirCaptionsAndLeaveTheirDecorationOut
         EXPECT_EQ(Count(reports, {-1, aeShown}), 1) << d.Name;
         EXPECT_EQ(Count(reports, {-1, aeHidden}), 1) << d.Name;
     }
+}
+
+TEST_F(TAccessibleTest, EveryTextAReaderIsToldFitsCodePage1250) {
+    SmiraForm->Show();
+    std::vector<std::string> texts;
+    Platform.AdvanceTime(5000);  // she laughs, and calms down at the next trigger: both descriptions
+    texts.push_back(SourceOf(SmiraForm).AccessibleChild(0).Description);
+    Platform.AdvanceTime(15000);
+    for (TCustomForm* form : {static_cast<TCustomForm*>(SmiraForm), static_cast<TCustomForm*>(Usmevy),
+                              static_cast<TCustomForm*>(Venovani)}) {
+        if (!form->Peer()) form->Show();
+        texts.push_back(SourceOf(form).AccessibleWindow().Name);
+        for (const TAccessibleFacts& f : Children(form)) {
+            texts.push_back(f.Name);
+            texts.push_back(f.Description);
+            texts.push_back(f.Action);
+        }
+        if (form != SmiraForm) form->Hide();
+    }
+    for (const std::string& text : texts)
+        for (std::size_t i = 0; i < text.size();) {
+            const char32_t c = utf8::Decode(text, i);
+            EXPECT_TRUE(InCodePage1250(c) && c != U'\r') << text;
+        }
 }
 
 TEST_F(TAccessibleTest, TheButtonsActionEndsTheProgramAndItsPressedLookIsAState) {
