@@ -23,10 +23,10 @@ constexpr int PanelTextWidth = 214;
 constexpr int PanelTextHeight = 128;
 constexpr TPoint PanelPlace{207, 47};  // the panel's top-left corner on the window
 constexpr float GrowthStart = 3.0f;
+constexpr double GrowthFactor = 1.2;
 // What a screen reader says of the portrait at rest after a calming and after a laugh.
 constexpr const char* PortraitCalm = "Žena na portrétu se klidně usmívá";
 constexpr const char* PortraitLaughing = "Žena na portrétu se směje";
-constexpr double GrowthFactor = 1.2;
 
 }  // namespace
 
@@ -119,10 +119,9 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
 }
 
 std::vector<TAccessibleObject*> TSmiraForm::AccessibleObjects() const {
-    const TAccessibleObject* objects[] = {Image, &FQuoteAccessible, KelanButton1, Label1, Label3};
-    std::vector<TAccessibleObject*> list;
-    for (const TAccessibleObject* o : objects) list.push_back(const_cast<TAccessibleObject*>(o));
-    return list;
+    // The panel is part of this form as the controls are, and as open to a reader's action.
+    auto* quote = const_cast<TAccessibleArea*>(&FQuoteAccessible);
+    return {Image, quote, KelanButton1, Label1, Label3};
 }
 
 TSmiraForm::~TSmiraForm() = default;
