@@ -16,9 +16,10 @@
 namespace {
 
 // The widgets whose trees the framework describes, and what describes them.
+// Never destroyed: a widget may go after the program's static objects.
 QHash<const QObject*, IAccessibleSource*>& Sources() {
-    static QHash<const QObject*, IAccessibleSource*> sources;
-    return sources;
+    static auto* sources = new QHash<const QObject*, IAccessibleSource*>;
+    return *sources;
 }
 
 IAccessibleSource* SourceOf(const QObject* widget) { return widget ? Sources().value(widget, nullptr) : nullptr; }
@@ -213,6 +214,9 @@ void QtAccessibleAttach(QWidget& widget, IAccessibleSource& source) {
     }();
     (void)installed;
     Sources().insert(&widget, &source);
+    // Also when the widget goes without a detach (the platform taking its widgets with it): another
+    // widget made later at the same address must not find this source.
+    QObject::connect(&widget, &QObject::destroyed, [](QObject* gone) { Sources().remove(gone); });
 }
 
 void QtAccessibleDetach(QWidget& widget) { Sources().remove(&widget); }
