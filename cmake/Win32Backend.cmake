@@ -14,7 +14,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/win32/Win32EmbeddedFont
 if(PLATFORM_WIN32_SOURCES)
   add_library(smiralum_platform_win32 STATIC ${PLATFORM_WIN32_SOURCES})
   target_compile_definitions(smiralum_platform_win32 PRIVATE NOMINMAX WIN32_LEAN_AND_MEAN)
-  target_link_libraries(smiralum_platform_win32 PUBLIC smiralum_framework user32 gdi32 comctl32)
+  # oleacc, ole32 and oleaut32: the window's object for screen readers (Active Accessibility).
+  target_link_libraries(smiralum_platform_win32 PUBLIC smiralum_framework user32 gdi32 comctl32 oleacc ole32 oleaut32)
 endif()
 
 # AllResources() of the Windows program: its pictures, icons and texts read from its own resource section.

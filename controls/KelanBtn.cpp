@@ -18,6 +18,7 @@ TKelanButton::TKelanButton(TComponent* owner) : TCustomControl(owner) {
     // Clicks are decided by MouseUp alone, so the framework's own click handling is left out.
     ControlStyle() = {csCaptureMouse, csSetCaption, csOpaque, csDoubleClicks, csFixedHeight};
     TabStop = true;
+    AccessibleRole = arPushButton;
     SetBounds(Left(), Top(), 91, ButtonHeight);
     FStatus = bsOff;
     FStyle = bsOnGray;
@@ -52,6 +53,14 @@ void TKelanButton::SetStatus(TButtonState value) {
     if (value == FStatus) return;
     FStatus = value;
     Invalidate();
+    AccessibleChanged(aeStateChanged);
+}
+
+TAccessibleFacts TKelanButton::AccessibleFacts() const {
+    TAccessibleFacts facts = TCustomControl::AccessibleFacts();
+    if (FStatus == bsOn) facts.States.Include(asPressed);
+    if (FDefault) facts.States.Include(asDefault);
+    return facts;
 }
 
 void TKelanButton::SetDefault(bool value) {

@@ -27,6 +27,7 @@ public:
     void SetModalResult(TModalResult value) { FModalResult = value; }
 
     void Click() override;
+    TAccessibleFacts AccessibleFacts() const override;
     // What the tests and the paint code inspect.
     bool Tracking() const { return FTracking; }
     bool HasFocusMark() const { return FFocused; }

@@ -25,6 +25,9 @@ constexpr int PanelTextHeight = 128;
 constexpr TPoint PanelPlace{207, 47};  // the panel's top-left corner on the window
 constexpr float GrowthStart = 3.0f;
 constexpr double GrowthFactor = 1.2;
+// What a screen reader says of the portrait at rest after a calming and after a laugh.
+constexpr const char* PortraitCalm = "Žena na portrétu se klidně usmívá";
+constexpr const char* PortraitLaughing = "Žena na portrétu se směje";
 
 }  // namespace
 
@@ -59,6 +62,9 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Image = AddControl<TImage>("Image", 1, 1, 197, 305);
     Image->Picture().LoadFromResourceName("PORTRAIT");
     Image->OnClick = Handler(&TSmiraForm::ImageClick);
+    Image->AccessibleRole = arImage;
+    Image->AccessibleName = "Portrét";
+    Image->SetAccessibleDescription(PortraitCalm);
 
     PaintBox1 = AddControl<TPaintBox>("PaintBox1", 38, 24, 100, 191);
     PaintBox1->OnClick = Handler(&TSmiraForm::ImageClick);
@@ -70,6 +76,7 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Label3->Font().SetHeight(-11);
     Label3->Font().SetColor(clGray);
     Label3->OnClick = Handler(&TSmiraForm::Label3Click);
+    Label3->AccessibleRole = arLink;
 
     TImage** holders[] = {&Image1, &Image2, &Image3, &Image4, &Image5, &Image6};
     for (int frame = 1; frame <= 6; ++frame) {
@@ -87,6 +94,7 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Label1->Font().SetHeight(-11);
     Label1->Font().SetColor(clGray);
     Label1->OnClick = Handler(&TSmiraForm::Label1Click);
+    Label1->AccessibleRole = arLink;
 
     KelanButton1 = AddControl<TKelanButton>("KelanButton1", 228, 212, 177, 41);
     KelanButton1->SetCaption("Beru na vědomí");
@@ -106,6 +114,15 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Timer2->SetEnabled(false);
     Timer2->SetInterval(16000);
     Timer2->OnTimer = Handler(&TSmiraForm::ImageClick);
+
+    FQuoteAccessible.Facts.Role = arStaticText;
+    FQuoteAccessible.Facts.Bounds = ::Bounds(PanelPlace.X, PanelPlace.Y, PanelTextWidth, PanelTextHeight);
+}
+
+std::vector<TAccessibleObject*> TSmiraForm::AccessibleObjects() const {
+    // The panel is part of this form as the controls are, and as open to a reader's action.
+    auto* quote = const_cast<TAccessibleArea*>(&FQuoteAccessible);
+    return {Image, quote, KelanButton1, Label1, Label3};
 }
 
 TSmiraForm::~TSmiraForm() = default;
@@ -165,10 +182,12 @@ void TSmiraForm::SmileStep() {
         FFrame = 6;
         FBackward = true;
         FSmiling = false;
+        Image->SetAccessibleDescription(PortraitLaughing);
     } else if (FFrame == 0) {  // the run has ended on the calm smile
         FFrame = 1;
         FBackward = false;
         FSmiling = false;
+        Image->SetAccessibleDescription(PortraitCalm);
     }
 }
 
@@ -188,6 +207,9 @@ void TSmiraForm::ZmenaCitatu() {
     FFontSize = GrowthStart;
     if (++FQuotePos > 52) FQuotePos = 0;
     FGrowing = true;
+    // Told once per aphorism, not at every step of its growth: a reader reads it out as it appears.
+    FQuoteAccessible.Facts.Name = AccessibleText(FQuoteText, false);
+    FQuoteAccessible.AccessibleChanged(aeNameChanged);
 }
 
 void TSmiraForm::CitatPaint(float size) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TSmiraForm : public TForm {
 public:
@@ -58,6 +59,8 @@ public:
     const std::string& QuoteText() const { return FQuoteText; }
     const TQuoteOrder& Order() const { return FOrder; }
     TBitmap& QuoteBitmap() { return *FQuoteBitmap; }
+    // The portrait, the aphorism, the button and the two links, as a screen reader reads them.
+    std::vector<TAccessibleObject*> AccessibleObjects() const override;
 
 private:
     void SmileStep();
@@ -76,6 +79,7 @@ private:
     bool FDragging = false;         // a mouse drag of the window is in progress
     std::int32_t FDragX = 0;        // client X of the mouse where the drag began
     std::int32_t FDragY = 0;        // client Y of the mouse where the drag began
+    TAccessibleArea FQuoteAccessible{*this};  // the aphorism panel as a screen reader sees it
 };
 
 // Source and destination of the smile frame copy: 9 rows taller than a frame, so the whole frame goes.

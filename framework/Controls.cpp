@@ -105,6 +105,7 @@ void TControl::SetCaption(const std::string& text) {
     if (text == FText) return;
     FText = text;
     Perform(CM_TEXTCHANGED, 0, 0);
+    AccessibleChanged(aeNameChanged);
 }
 
 void TControl::SetName(const std::string& name) {

@@ -2,6 +2,7 @@
 // keyboard focus and hold other controls.
 #pragma once
 
+#include "framework/Accessible.h"
 #include "framework/Component.h"
 #include "framework/Graphics.h"
 #include "framework/Messages.h"
@@ -69,7 +70,7 @@ private:
     std::optional<TRegion> FPaintClip;
 };
 
-class TControl : public TComponent {
+class TControl : public TComponent, public TAccessibleObject {
 public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
@@ -134,6 +135,16 @@ public:
     TDragDropEvent OnDragDrop;
     TDragOverEvent OnDragOver;
     TEndDragEvent OnEndDrag;
+
+    // What a screen reader is told about the control (framework/Accessible.cpp): the role a form gives
+    // it, arNone for decoration; the caption as name unless AccessibleName is set.
+    TAccessibleRole AccessibleRole = arNone;
+    std::string AccessibleName;
+    const std::string& AccessibleDescription() const { return FAccessibleDescription; }
+    void SetAccessibleDescription(const std::string& description);
+    TAccessibleFacts AccessibleFacts() const override;
+    void AccessibleAction() override { Click(); }
+    TCustomForm* AccessibleForm() const override;
 
     virtual void Click();
     virtual void DblClick();
@@ -202,6 +213,7 @@ private:
     TColor FColor = clSilver;
     bool FParentColor = true;
     bool FUpdatingFromParent = false;
+    std::string FAccessibleDescription;
 };
 
 // Finds the form at the top of the control's chain of parents, or nullptr.

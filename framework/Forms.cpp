@@ -79,6 +79,7 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     if (previous && previous->OnExit) Guarded([previous] { previous->OnExit(previous); });
     if (control && control->OnEnter) Guarded([control] { control->OnEnter(control); });
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<std::intptr_t>(control));
+    if (control && Active()) control->AccessibleChanged(aeFocus);
 }
 
 void TCustomForm::HandleNeeded() {
@@ -89,6 +90,7 @@ void TCustomForm::HandleNeeded() {
     spec.ClientHeight = FClientHeight;
     // A window without a caption shows the application's title on its taskbar entry.
     spec.Title = FBorderStyle == bsNone && Application ? Application->Title() : Caption();
+    spec.Accessible = this;
     FPeer = Application->Platform().CreateWindow(*this, spec, Backing());
     if (const TSurface* icon = FIcon ? FIcon.get() : Application->Icon()) FPeer->SetIcon(*icon);
     FPeer->SetInputEnabled(FInputEnabled);
@@ -111,6 +113,7 @@ void TCustomForm::Show() {
     FPeer->MoveTo({Left(), Top()});
     SetVisible(true);  // invalidates the whole client area: the window's first paint comes from there
     FPeer->Show();
+    AccessibleChanged(aeShown);
     FPeer->Activate();
     const TRect m = FPeer->FrameMargins();
     SetBoundsQuietly(Left(), Top(), FClientWidth + m.Left + m.Right, FClientHeight + m.Top + m.Bottom);
@@ -121,6 +124,7 @@ void TCustomForm::Hide() {
     if (!Visible()) return;
     CancelMouseMode();
     SetVisible(false);
+    AccessibleChanged(aeHidden);
     if (FPeer) FPeer->Hide();
     if (Active()) Application->SetActiveForm(nullptr);
 }
@@ -177,8 +181,12 @@ void TCustomForm::SetInputEnabled(bool enabled) {
 void TCustomForm::Activate(bool notify) {
     if (Active()) return;
     Application->SetActiveForm(this);
-    if (FActiveControl) Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<std::intptr_t>(FActiveControl));
-    else SelectFirst();
+    if (FActiveControl) {
+        Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<std::intptr_t>(FActiveControl));
+        FActiveControl->AccessibleChanged(aeFocus);
+    } else {
+        SelectFirst();
+    }
     if (notify && OnActivate) Guarded([this] { OnActivate(this); });
 }
 

@@ -18,7 +18,7 @@ constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
 constexpr TModalResult mrCancel = 2;
 
-class TCustomForm : public TWinControl, private IWindowSink {
+class TCustomForm : public TWinControl, private IWindowSink, private IAccessibleSource {
 public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
@@ -106,6 +106,9 @@ public:
     // Input from the window, also used by tests to drive a form exactly as the backend does.
     IWindowSink& Input() { return *this; }
     void SetInputEnabled(bool enabled);
+    // The objects the window shows to a screen reader, in reading order (framework/Accessible.cpp). By
+    // default the controls that are not left out, in the order of the tree of controls.
+    virtual std::vector<TAccessibleObject*> AccessibleObjects() const;
 
 protected:
     virtual void Paint();
@@ -127,6 +130,12 @@ private:
     void PeerCaptureLost() override;
     void PeerPlaced(TPoint framePos, const TRect& frameMargins) override;
     void PeerDestroyed() override;
+    // IAccessibleSource
+    TAccessibleFacts AccessibleWindow() const override;
+    int AccessibleCount() const override;
+    TAccessibleFacts AccessibleChild(int index) const override;
+    int AccessibleFocus() const override;
+    void AccessibleAction(int index) override;
     TControl* MouseTarget(TPoint pos);
     // Ends whatever the mouse was doing in this window (a press held, a drag): the window is going
     // away or stops taking input.

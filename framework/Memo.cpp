@@ -3,6 +3,7 @@
 
 TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
     TabStop = true;
+    AccessibleRole = arNative;  // the toolkit's text view describes its text itself
     SetBounds(0, 0, 185, 89);
     SetColor(clWhite);
 }

@@ -1,6 +1,7 @@
 // The narrow seam between our framework and a windowing toolkit (one backend per folder under platform/).
 #pragma once
 
+#include "framework/AccessibleFacts.h"
 #include "framework/Glyphs.h"
 #include "framework/Surface.h"
 #include "framework/Types.h"
@@ -49,6 +50,8 @@ struct TWindowSpec {
     int ClientWidth = 0;
     int ClientHeight = 0;
     std::string Title;
+    // What the window tells assistive technology; nullptr for a window that tells nothing.
+    IAccessibleSource* Accessible = nullptr;
 };
 
 // What a native child window tells the control it stands for.
@@ -132,6 +135,12 @@ public:
     // A native text view as a child of this window, hidden until SetVisible. It must not outlive the
     // peer. Its state (text, scroll position, selection) lasts while the window is hidden and shown.
     virtual std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) = 0;
+    // Tells assistive technology that something changed about child index of the window's accessible
+    // source, or about the window itself for index -1. A backend without assistive technology ignores it.
+    virtual void AccessibleEvent(int index, TAccessibleEvent event) {
+        (void)index;
+        (void)event;
+    }
 };
 
 // The toolkit as a whole: windows, the event loop, the clock behind the timers and text rendering.

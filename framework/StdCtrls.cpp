@@ -23,6 +23,7 @@ void TImage::Paint() {
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     ControlStyle().Include(csOpaque);
     SetBounds(0, 0, 65, 17);
+    AccessibleRole = arStaticText;
 }
 
 void TLabel::SetTransparent(bool transparent) {

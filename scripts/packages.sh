@@ -23,6 +23,7 @@ TEST_PACKAGES=(
   dbus-x11 python3  # dbus-x11 so that a D-Bus auto-launch would happen and be seen; python3 compares scaled pictures
   g++-mingw-w64-x86-64-posix wine wine64 googletest  # the Windows cross build, its tests under Wine, GoogleTest's sources for it
   dpkg-dev lintian desktop-file-utils appstream man-db
+  dbus at-spi2-core python3-pyatspi  # a private session bus, the accessibility bus and the AT-SPI client of the screen reader test
 )
 
 case "${1:-}" in

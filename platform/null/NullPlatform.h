@@ -88,6 +88,7 @@ public:
     bool CanPlaceItself() const override { return PlacesItself; }
     void StartSystemMove() override { ++SystemMoves; }
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override;
+    void AccessibleEvent(int index, TAccessibleEvent event) override { AccessibleEvents.push_back({index, event}); }
 
     // Runs the framework's repaint of whatever was invalidated.
     void FlushPaint();
@@ -117,6 +118,13 @@ public:
     int PresentCount = 0;
     // The child holding the keyboard focus, or nullptr when the window itself has it.
     TNullTextView* FocusedChild = nullptr;
+    // What was told to assistive technology: the child's index (-1 for the window) and the event.
+    struct TAccessibleReport {
+        int Index;
+        TAccessibleEvent Event;
+        friend bool operator==(const TAccessibleReport&, const TAccessibleReport&) = default;
+    };
+    std::vector<TAccessibleReport> AccessibleEvents;
 
 private:
     TNullPlatform& FPlatform;

@@ -2,6 +2,7 @@
 // framework, its pixels to the presenter, and placed on the screen where the window system allows.
 #include "platform/qt/QtWindowPeer.h"
 
+#include "platform/qt/QtAccessible.h"
 #include "platform/qt/QtGlyphs.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPresenter.h"
@@ -416,12 +417,14 @@ public:
         else
             flags = Qt::Window | Qt::FramelessWindowHint;
         FWidget = new TPeerWidget(sink, backing, presenter, flags);  // owned here, released in the destructor
+        if (spec.Accessible) QtAccessibleAttach(*FWidget, *spec.Accessible);
         FWidget->setFixedSize(std::max(spec.ClientWidth, 0), std::max(spec.ClientHeight, 0));
         FWidget->setWindowTitle(QString::fromStdString(spec.Title));
     }
 
     ~TQtWindowPeer() override {
         if (!FWidget) return;  // the platform has already gone and taken its widgets with it
+        QtAccessibleDetach(*FWidget);
         FWidget->Detach();
         FWidget->hide();
         // The peer may be destroyed from inside one of the widget's own handlers (a close request
@@ -433,6 +436,10 @@ public:
     }
 
     QWidget* Widget() const { return FWidget.data(); }
+
+    void AccessibleEvent(int index, TAccessibleEvent event) override {
+        if (FWidget) QtAccessibleEvent(*FWidget, index, event);
+    }
 
     void SetTitle(const std::string& title) override {
         if (FWidget) FWidget->setWindowTitle(QString::fromStdString(title));

@@ -2,6 +2,7 @@
 // messages turned into the framework's calls, its placement and frame reported back.
 #include "platform/win32/Win32WindowPeer.h"
 
+#include "platform/win32/Win32Accessible.h"
 #include "platform/win32/Win32Glyphs.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Surfaces.h"
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -34,9 +36,11 @@ public:
         CreateWindowExW(FExStyle, ClassName, title.c_str(), FStyle, 0, 0, outer.cx, outer.cy, nullptr, nullptr,
                         GetModuleHandleW(nullptr), this);
         if (!FWindow) throw std::runtime_error("A window cannot be made: " + win32::LastErrorText());
+        if (spec.Accessible) FAccessible = CreateWin32Accessible(FWindow, *spec.Accessible, FContext.Post);
     }
 
     ~TWin32WindowPeer() override {
+        ReleaseWin32Accessible(std::exchange(FAccessible, nullptr));
         *FAlive = false;
         FSink = nullptr;
         FBacking = nullptr;
@@ -52,6 +56,8 @@ public:
     }
 
     HWND Window() const { return FWindow; }
+
+    void AccessibleEvent(int index, TAccessibleEvent event) override { Win32AccessibleEvent(FWindow, index, event); }
 
     void SetTitle(const std::string& title) override {
         if (FWindow) SetWindowTextW(FWindow, win32::Widen(title).c_str());
@@ -224,6 +230,9 @@ private:
                     SetFocus(window);
             }
             return 0;
+        case WM_GETOBJECT:
+            if (const LRESULT answer = AnswerWin32GetObject(FAccessible, wParam, lParam)) return answer;
+            break;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
             if (HBRUSH brush = Win32TextViewColors(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
@@ -262,6 +271,7 @@ private:
 
     TWin32WindowContext FContext;
     HWND FWindow = nullptr;
+    TWin32Accessible* FAccessible = nullptr;  // the client's object for screen readers; they may hold it longer
     DWORD FStyle = 0;
     DWORD FExStyle = 0;
     IWindowSink* FSink;          // null once the peer is going

@@ -18,3 +18,13 @@ if(TARGET Smiralum)
   set_tests_properties(win32.e2e_wine PROPERTIES TIMEOUT 300 RUN_SERIAL ON LABELS e2e)
   smiralum_under_wine(win32.e2e_wine)
 endif()
+
+# What a Windows screen reader gets from the program's windows: the forms on the Win32 backend and an
+# Active Accessibility client in the same process (Wine does not carry the object across processes).
+file(GLOB WIN32_ACCESSIBLE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/accessible/*.cpp)
+add_executable(win32_accessible_tests ${WIN32_ACCESSIBLE_TEST_SOURCES})
+target_link_libraries(win32_accessible_tests PRIVATE smiralum_program smiralum_platform_win32 smiralum_assets GTest::gtest)
+add_test(NAME win32.accessible
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_display.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                 $<TARGET_FILE:win32_accessible_tests>)
+set_tests_properties(win32.accessible PROPERTIES TIMEOUT 300 LABELS win32)

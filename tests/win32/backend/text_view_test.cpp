@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Glyphs.h"
 #include "platform/win32/Win32TextView.h"
 #include "platform/win32/Win32WindowPeer.h"
+#include "tests/support/TestResources.h"
 #include "tests/win32/backend/Win32TestSupport.h"
 
 #include "framework/Resources.h"
@@ -30,20 +31,28 @@ std::wstring TextOf(HWND edit) {
     return text;
 }
 
-class Win32TextView : public ::testing::Test {
+// A window with a text view, set up as the memo sets one up before showing it.
+class Win32MemoFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Backing.Resize(300, 200, clSilver);
-        Peer = TestPlatform().CreateWindow(Sink, {TWindowKind::Dialog, 300, 200, "Memo"}, Backing);
+    struct TMemoSetup {
+        int ClientWidth, ClientHeight;
+        TColor Background, TextColor;
+        int FontHeight;  // pixels
+        TRect Bounds;
+        std::vector<std::string> Lines;
+    };
+    void Open(const TMemoSetup& memo) {
+        Backing.Resize(memo.ClientWidth, memo.ClientHeight, clSilver);
+        Peer = TestPlatform().CreateWindow(Sink, {TWindowKind::Dialog, memo.ClientWidth, memo.ClientHeight, "Memo"}, Backing);
         Window = Win32PeerWindow(*Peer);
         View = Peer->CreateTextView(Child);
-        // As the memo sets a view up before showing it.
-        View->SetColor(clBlack);
+        View->SetColor(memo.Background);
         View->SetReadOnly(true);
         View->SetScrollBars(TScrollStyle::ssVertical);
         View->SetWordWrap(false);
-        View->SetFont({"Arial CE", 12}, clWhite);
-        View->SetBounds({10, 10, 210, 110});
+        View->SetFont({"Arial CE", memo.FontHeight}, memo.TextColor);
+        View->SetBounds(memo.Bounds);
+        if (!memo.Lines.empty()) View->SetLines(memo.Lines);
         View->SetVisible(true);
         Peer->Show();
         Peer->Activate();
@@ -65,6 +74,11 @@ protected:
     std::unique_ptr<IWindowPeer> Peer;
     std::unique_ptr<ITextViewPeer> View;
     HWND Window = nullptr;
+};
+
+class Win32TextView : public Win32MemoFixture {
+protected:
+    void SetUp() override { Open({300, 200, clBlack, clWhite, 12, {10, 10, 210, 110}, {}}); }
 };
 
 TEST_F(Win32TextView, ShowsTheLinesJoinedByCrLfWithTheStylesAskedFor) {
@@ -238,21 +252,10 @@ TEST_F(Win32TextView, ViewOutlivedByItsWindowIsHarmless) {
 
 // The jokes dialog's memo as the dialog sets it up: 473 x 201 at 16, 88 in a client area of 502 x 346,
 // "Arial CE" 13 pixels high, a vertical scroll bar, no wrapping, and the program's jokes.
-class Win32JokesMemo : public ::testing::Test {
+class Win32JokesMemo : public Win32MemoFixture {
 protected:
     void SetUp() override {
-        Backing.Resize(502, 346, clSilver);
-        TWindowSpec spec{TWindowKind::Dialog, 502, 346, "Jokes"};
-        spec.Glyphs = &Glyphs;
-        Peer = TestPlatform().CreateWindow(Sink, spec, Backing);
-        View = Peer->CreateTextView(Child);
-        View->SetColor(clWhite);
-        View->SetReadOnly(true);
-        View->SetScrollBars(TScrollStyle::ssVertical);
-        View->SetWordWrap(false);
-        View->SetFont({"Arial CE", 13}, clBlack);
-        View->SetBounds({16, 88, 16 + 473, 88 + 201});
-        const std::span<const std::uint8_t> data = LoadResource("TEXT", "JOKES");
+        const std::span<const std::uint8_t> data = TestResources().Load("TEXT", "JOKES");
         std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
         if (text.ends_with('\n')) text.remove_suffix(1);
         for (std::size_t start = 0;;) {
@@ -261,24 +264,9 @@ protected:
             if (end == std::string_view::npos) break;
             start = end + 1;
         }
-        View->SetLines(Lines);
-        View->SetVisible(true);
-        Peer->Show();
-        Peer->Activate();
-        PumpUntil([&] { return Sink.Paints() > 0; });
+        Open({502, 346, clWhite, clBlack, 13, {16, 88, 16 + 473, 88 + 201}, Lines});
     }
-    void TearDown() override {
-        View.reset();
-        Peer.reset();
-    }
-    HWND Edit() { return Win32TextViewWindow(*View); }
 
-    TWin32GlyphRenderer Glyphs;
-    TRecordingSink Sink;
-    TChildRecorder Child;
-    TSurface Backing;
-    std::unique_ptr<IWindowPeer> Peer;
-    std::unique_ptr<ITextViewPeer> View;
     std::vector<std::string> Lines;
 };
 
