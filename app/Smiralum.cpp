@@ -22,7 +22,7 @@ int main(int, char** argv) {
     std::unique_ptr<TQtPlatform> platform;
     try {
         // The desktop entry's name lets the window system find the program's icon and menu entry.
-        platform = std::make_unique<TQtPlatform>(TQtProgramInfo{argv[0], "smiralum"});
+        platform = std::make_unique<TQtPlatform>(TQtProgramInfo{argv[0], "smiralum", "Smiralum"});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Smiralum cannot start: %s\n", e.what());
         return 1;

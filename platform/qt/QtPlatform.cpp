@@ -162,6 +162,7 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (!program.DesktopFileName.empty())
         QGuiApplication::setDesktopFileName(QString::fromStdString(program.DesktopFileName));
+    if (!program.Name.empty()) QCoreApplication::setApplicationName(QString::fromStdString(program.Name));
     f.Wake = std::make_unique<TQtWakeTimer>([impl = FImpl.get()] {
         // Taken out first: the handler may schedule the next wakeup.
         std::function<void()> due = std::move(impl->OnDue);

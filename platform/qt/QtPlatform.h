@@ -17,6 +17,7 @@
 struct TQtProgramInfo {
     std::string ProgramPath;      // argv[0]; the program's other command-line arguments never reach Qt
     std::string DesktopFileName;  // its desktop entry without ".desktop", for the window system's icon
+    std::string Name;             // what the program is called (screen readers say it); empty: argv[0]'s file
 };
 
 class TQtPresenter;
