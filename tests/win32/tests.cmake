@@ -28,3 +28,4 @@ add_test(NAME win32.accessible
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_display.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
                  $<TARGET_FILE:win32_accessible_tests>)
 set_tests_properties(win32.accessible PROPERTIES TIMEOUT 300 LABELS win32)
+smiralum_under_wine(win32.accessible)
