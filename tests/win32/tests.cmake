@@ -2,7 +2,7 @@
 # from tests/windows.cmake. The backend's tests live in backend/, apart from the resource tests beside this
 # file: their windows need a display, so they run as one executable inside with_display.sh.
 file(GLOB WIN32_BACKEND_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/backend/*.cpp)
-add_executable(win32_backend_tests ${WIN32_BACKEND_TEST_SOURCES})
+add_executable(win32_backend_tests ${WIN32_BACKEND_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/OnePlatformMain.cpp)
 target_link_libraries(win32_backend_tests PRIVATE smiralum_platform_win32 smiralum_assets GTest::gtest)
 # One test in CTest: every window the binary makes needs the display the wrapper starts for it.
 add_test(NAME win32.backend
@@ -22,7 +22,7 @@ endif()
 # What a Windows screen reader gets from the program's windows: the forms on the Win32 backend and an
 # Active Accessibility client in the same process (Wine does not carry the object across processes).
 file(GLOB WIN32_ACCESSIBLE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/accessible/*.cpp)
-add_executable(win32_accessible_tests ${WIN32_ACCESSIBLE_TEST_SOURCES})
+add_executable(win32_accessible_tests ${WIN32_ACCESSIBLE_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/support/OnePlatformMain.cpp)
 target_link_libraries(win32_accessible_tests PRIVATE smiralum_program smiralum_platform_win32 smiralum_assets GTest::gtest)
 add_test(NAME win32.accessible
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_display.sh ${CMAKE_CROSSCOMPILING_EMULATOR}

@@ -7,6 +7,8 @@
 #include "forms/Venovan1.h"
 #include "framework/Accessible.h"
 #include "tests/support/TestResources.h"
+#include "tests/win32/support/OnePlatform.h"
+#include "platform/win32/Win32Platform.h"
 
 #include <memory>
 #include <stdexcept>
@@ -25,6 +27,8 @@ TCustomForm* FormOf(TTestWindow window) {
 }
 
 }  // namespace
+
+IPlatform& TestPlatform() { return Win32TestPlatform(); }
 
 void StartProgram() {
     GApp = std::make_unique<TApplication>(TestPlatform(), TestResources(), "C:\\Smiralum\\Smiralum.exe");

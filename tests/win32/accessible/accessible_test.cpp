@@ -5,6 +5,7 @@
 #include "platform/win32/Win32WindowPeer.h"
 // After the framework's headers, as everywhere windows.h is read.
 #include "platform/win32/Win32Api.h"
+#include "tests/win32/support/MessagePump.h"
 
 #include <ole2.h>
 #include <oleacc.h>
@@ -18,21 +19,6 @@
 namespace {
 
 using enum TTestWindow;
-
-// Dispatches messages until done() or the deadline; true when done.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    while (!done()) {
-        if (GetTickCount64() >= deadline) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (!done()) MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    return true;
-}
 
 // Runs task once from the message loop a little later, whichever loop is running then (a modal
 // dialog's included).

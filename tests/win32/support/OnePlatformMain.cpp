@@ -1,5 +1,7 @@
-// Runs the Win32 backend's tests on one platform object, as the program has one.
-#include "tests/win32/backend/Win32TestSupport.h"
+// Runs a Win32 test executable's tests on one platform object, as the program has one.
+#include "tests/win32/support/OnePlatform.h"
+
+#include "platform/win32/Win32Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,7 @@ namespace {
 TWin32Platform* GPlatform = nullptr;
 }
 
-TWin32Platform& TestPlatform() { return *GPlatform; }
+TWin32Platform& Win32TestPlatform() { return *GPlatform; }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
