@@ -131,7 +131,7 @@ BENCHMARK(BM_ButtonPaint_NullGlyphs);
 // process's exit handlers would be torn down after Qt's own statics and crash.
 void BM_ButtonPaint_QtGlyphs(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, and none used if there is one
-    TQtPlatform qt({"smiralum_bench", ""});
+    TQtPlatform qt({"smiralum_bench", "", ""});
     const std::shared_ptr<IGlyphRenderer> glyphs = qt.CreateGlyphRenderer();
     ButtonPaint(state, glyphs.get());
 }

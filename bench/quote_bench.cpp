@@ -23,7 +23,7 @@ namespace {
 struct TQtText {
     std::unique_ptr<TQtPlatform> Qt = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return std::make_unique<TQtPlatform>(TQtProgramInfo{"smiralum_bench", ""});
+        return std::make_unique<TQtPlatform>(TQtProgramInfo{"smiralum_bench", "", ""});
     }();
 };
 

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     GEventLoopChosen = std::getenv("QT_NO_GLIB") != nullptr;
-    TQtPlatform platform({argv[0], ""});
+    TQtPlatform platform({argv[0], "", ""});
     GPlatform = &platform;
     GGlyphs = platform.CreateGlyphRenderer();
     const int result = RUN_ALL_TESTS();

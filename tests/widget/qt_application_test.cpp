@@ -20,7 +20,7 @@ TEST(QtApplication, CommandLineNeverReachesQt) {
 }
 
 TEST(QtApplication, SecondPlatformIsRefused) {
-    EXPECT_THROW(TQtPlatform second({"again", ""}), std::runtime_error);
+    EXPECT_THROW(TQtPlatform second({"again", "", ""}), std::runtime_error);
     // The first one is untouched.
     EXPECT_GT(TestGlyphs().TextWidth({"Arial", 13}, "x"), 0);
 }
