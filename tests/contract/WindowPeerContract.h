@@ -58,6 +58,12 @@ protected:
         Peer->Show();
         if constexpr (TBackend::HasWindowSystem) {
             ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
+            // A real window system may expose a new window more than once (mapped, then framed, late on a
+            // busy machine): what it asks for is painted before the test begins, once 150 ms pass without.
+            for (int seen = -1, rounds = 0; seen != Sink.Paints() && rounds < 20; ++rounds) {
+                seen = Sink.Paints();
+                contract::RunPast<TBackend>(150);
+            }
         }
         Sink.Calls.clear();
     }
