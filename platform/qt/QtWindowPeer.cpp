@@ -11,10 +11,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFont>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -23,7 +21,6 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegion>
@@ -34,14 +31,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -75,9 +69,9 @@ void BringModalDialogBack(std::uint32_t userTime = 0, std::uint32_t from = 0) {
 // Qt does not tell a window that another X client destroyed it (xdotool windowclose, a window
 // manager's kill); the X server does, and this watches for it.
 // It also sees the presses Qt drops on a window a modal dialog blocks.
-class TDestroyWatch final : public QAbstractNativeEventFilter {
+class TX11Watch final : public QAbstractNativeEventFilter {
 public:
-    TDestroyWatch(std::function<void(std::uint32_t)> onDestroyed, std::function<void(const TX11Press&)> onPress)
+    TX11Watch(std::function<void(std::uint32_t)> onDestroyed, std::function<void(const TX11Press&)> onPress)
         : FOnDestroyed(std::move(onDestroyed)), FOnPress(std::move(onPress)) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -104,8 +98,8 @@ public:
         // Moves without a button held matter too (the buttons light up under the mouse).
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            FDestroyWatch = std::make_unique<TDestroyWatch>(
+        if (OnX11()) {
+            FX11Watch = std::make_unique<TX11Watch>(
                 [this](std::uint32_t window) {
                     if (!FSink || FNativeGone || window != internalWinId()) return;
                     FNativeGone = true;
@@ -117,12 +111,12 @@ public:
                     QMetaObject::invokeMethod(
                         this, [press] { BringModalDialogBack(press.Time, press.Window); }, Qt::QueuedConnection);
                 });
-            QCoreApplication::instance()->installNativeEventFilter(FDestroyWatch.get());
+            QCoreApplication::instance()->installNativeEventFilter(FX11Watch.get());
         }
     }
 
     ~TPeerWidget() override {
-        if (FDestroyWatch) QCoreApplication::instance()->removeNativeEventFilter(FDestroyWatch.get());
+        if (FX11Watch) QCoreApplication::instance()->removeNativeEventFilter(FX11Watch.get());
     }
 
     // The peer is gone: from now on nothing reaches the sink and the backing is not touched.
@@ -382,7 +376,7 @@ private:
         FSink->PeerMouseDown(button, shift, PosOf(e), doubleClick);
     }
 
-    std::unique_ptr<TDestroyWatch> FDestroyWatch;
+    std::unique_ptr<TX11Watch> FX11Watch;
     bool FNativeGone = false;    // the window system destroyed the window under this widget
     IWindowSink* FSink;          // null once the peer is gone
     const TSurface* FBacking;    // owned by the framework; null once the peer is gone
