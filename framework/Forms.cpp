@@ -99,11 +99,11 @@ void TCustomForm::HandleNeeded() {
 
 void TCustomForm::Show() {
     HandleNeeded();
+    // Placed by its outer frame, which the window system can tell before it shows the window.
+    const TRect m = FPeer->FrameMargins();
+    SetBoundsQuietly(Left(), Top(), FClientWidth + m.Left + m.Right, FClientHeight + m.Top + m.Bottom);
     if (!FShownBefore) {
         FShownBefore = true;
-        // Placed by its outer frame, where the window system can say before showing what it will be.
-        const TRect m = FPeer->FrameMargins();
-        SetBoundsQuietly(Left(), Top(), FClientWidth + m.Left + m.Right, FClientHeight + m.Top + m.Bottom);
         if (FPosition == poScreenCenter) {
             const TRect area = Application->Platform().ScreenRect();
             SetBoundsQuietly(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
@@ -115,8 +115,6 @@ void TCustomForm::Show() {
     FPeer->Show();
     AccessibleChanged(aeShown);
     FPeer->Activate();
-    const TRect m = FPeer->FrameMargins();
-    SetBoundsQuietly(Left(), Top(), FClientWidth + m.Left + m.Right, FClientHeight + m.Top + m.Bottom);
     Activate(true);
 }
 
