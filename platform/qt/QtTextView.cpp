@@ -22,18 +22,6 @@ namespace {
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-// The keys a view hands back: the form decides whether they move the focus or press a button.
-std::uint16_t HandedBackKey(int key) {
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    default: return 0;
-    }
-}
-
 // Pixels between the view's border and its text, on every side.
 constexpr int TextViewMargin = 1;
 
@@ -74,14 +62,18 @@ protected:
             e->accept();
             return true;
         }
+        if (e->type() == QEvent::FocusIn) FKeys.FocusIn();
+        if (e->type() == QEvent::FocusOut) FKeys.FocusOut();
+        if (e->type() == QEvent::KeyRelease) FKeys.Release(*static_cast<QKeyEvent*>(e));
         if (e->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(e);
-            // Before QWidget::event, which would turn Tab into a focus move of Qt's own.
-            if (const std::uint16_t vk = HandedBackKey(key->key())) {
+            // Tab, Enter and Escape are the form's to decide (moving the focus, pressing a button), before
+            // QWidget::event, which would turn Tab into a focus move of Qt's own.
+            const std::uint16_t vk = qtinput::VirtualKeyOf(key->key());
+            if (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) {
                 // Qt reports Shift+Tab as Backtab, without always keeping the Shift.
-                const TShiftState shift = qtinput::ModifierState(key->modifiers()) |
-                                          (key->key() == Qt::Key_Backtab ? ssShift : 0) |
-                                          (key->isAutoRepeat() ? ssRepeat : 0);
+                TShiftState shift = qtinput::ModifierState(key->modifiers()) | (key->key() == Qt::Key_Backtab ? ssShift : 0);
+                if (FKeys.Press(*key)) shift |= ssRepeat;
                 if (FSink) FSink->ChildKeyDown(vk, shift);
                 return true;
             }
@@ -128,6 +120,7 @@ private:
     IChildSink* FSink;
     std::function<bool()> FInputEnabled;
     int FDepth = 0;
+    TQtKeyRepeats FKeys;  // which presses of the keys handed back repeat a key already down
 };
 
 class TQtTextView final : public ITextViewPeer {
