@@ -69,7 +69,7 @@ void TQtKeyRepeats::Release(const QKeyEvent& e) {
     FLastReleaseTime = e.timestamp();
 }
 
-void TQtKeyRepeats::FocusIn() { FHeldAtFocus = OnX11() ? KeysDownNow() : std::vector<std::uint8_t>{}; }
+void TQtKeyRepeats::FocusIn() { FHeldAtFocus = KeysDownNow(); }
 
 void TQtKeyRepeats::FocusOut() { FDown.clear(); }
 

@@ -59,9 +59,9 @@ void BringModalDialogBack(std::uint32_t userTime = 0, std::uint32_t from = 0) {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     if (modal->windowState() & Qt::WindowMinimized) modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
-    // Minimised by the window manager's own button, the window is unmapped without Qt knowing it, and Qt
-    // holds an activation back until the window is shown again: asked for here.
-    if (OnX11()) BringBack(static_cast<std::uint32_t>(modal->winId()), userTime, from);
+    // Minimised by an X11 window manager's own button, the window is unmapped without Qt knowing it, and
+    // Qt holds an activation back until the window is shown again: asked for here.
+    BringBack(static_cast<std::uint32_t>(modal->winId()), userTime, from);
     modal->raise();
     modal->activateWindow();
 }

@@ -1,4 +1,4 @@
-// Frame extents asked of the window manager, and DestroyNotify read from Qt's native events.
+// Requests to the X server and the window manager on Qt's connection, and Qt's native X events read.
 #include "platform/qt/QtX11.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 // What the window peer asks the X server and the window manager directly, through Qt's own connection:
-// frame extents before the first map, and windows destroyed by other clients.
+// frame extents before the first map, a blocked dialog brought back, the keys held down, and what Qt's
+// native events say of destroyed windows and presses. Off X11 each asks nothing and finds nothing.
 #pragma once
 
 #include "framework/Types.h"
