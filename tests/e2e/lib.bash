@@ -49,6 +49,20 @@ holds_for() {
   "$@" || fail "$what"
 }
 
+# settle WHAT COMMAND...: runs COMMAND every 0.3 s until it prints the same twice running (an animation
+# has come to rest), and prints that; fails with WHAT when that has not happened in 40 tries.
+settle() {
+  local what=$1 previous="" current
+  shift
+  for _ in $(seq 1 40); do
+    current=$("$@") || fail "$what"
+    [ "$current" = "$previous" ] && { echo "$current"; return 0; }
+    previous=$current
+    sleep 0.3
+  done
+  fail "$what"
+}
+
 # Starts Xvfb on a display number it picks itself and exports DISPLAY; it stops when the script ends.
 # The optional argument is the screen's depth in bits per pixel (24 unless given).
 start_display() {

@@ -18,17 +18,7 @@ sample() {
       -colorspace gray -threshold 0 -format '%# %[fx:round(mean*w*h)]\n' info:
 }
 
-# Waits up to 10 s until two samples 0.3 s apart agree, and prints that sample.
-settled() {
-  local previous="" current
-  for _ in $(seq 1 30); do
-    current=$(sample)
-    [ "$current" = "$previous" ] && { echo "$current"; return 0; }
-    previous=$current
-    sleep 0.3
-  done
-  fail "the quote panel never came to rest"
-}
+settled() { settle "the quote panel never came to rest" sample; }
 
 # Takes a sample into firstHash and firstInk; succeeds when it differs from the hash given.
 first_change_from() {

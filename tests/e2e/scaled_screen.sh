@@ -11,10 +11,8 @@ trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/
 
 # Captures window id into file $2 (binary PPM, 8 bits a channel).
 capture() { import -window "$1" -depth 8 "ppm:$2" 2>/dev/null; }
-# Succeeds when two captures 0.3 s apart are the same: the laugh and the growing aphorism are over.
-settled() {
-  capture "$1" "$work/a.ppm" && sleep 0.3 && capture "$1" "$work/b.ppm" && cmp -s "$work/a.ppm" "$work/b.ppm"
-}
+# The window's picture as a checksum.
+picture_sum() { capture "$1" "$work/now.ppm" && md5sum <"$work/now.ppm"; }
 
 # shoot NAME ENV...: starts the program with ENV, captures the window before ($work/NAME-before.ppm) and
 # after a click on the portrait, once the window has settled ($work/NAME.ppm), and ends the program.
@@ -24,7 +22,7 @@ shoot() {
   env "$@" QT_QPA_PLATFORM=xcb "$program" &
   local pid=$!
   id=$(wait_window Smiralum)
-  wait_until "$name: the window did not settle after it opened" 20 settled "$id"
+  settle "$name: the window did not settle after it opened" picture_sum "$id" >/dev/null
   capture "$id" "$work/$name-before.ppm"
   eval "$(xdotool getwindowgeometry --shell "$id")"
   # The portrait's face, at logical (80, 100), wherever the scale puts it.
@@ -32,7 +30,8 @@ shoot() {
   x=$(python3 -c "print(round($X + 80 * $scale))")
   y=$(python3 -c "print(round($Y + 100 * $scale))")
   xdotool mousemove "$x" "$y" click 1
-  wait_until "$name: the window did not settle after the click" 20 settled "$id"
+  # Until the laugh and the growing aphorism are over.
+  settle "$name: the window did not settle after the click" picture_sum "$id" >/dev/null
   capture "$id" "$work/$name.ppm"
   kill "$pid"
   wait "$pid" 2>/dev/null || true

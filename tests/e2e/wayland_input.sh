@@ -17,18 +17,12 @@ read -r x y w h <<<"$(wait_window Smiralum)"
 
 # Prints "<face hash> <panel hash>" of the window's picture once two pictures 0.3 s apart agree.
 face="100x191+38+24" panel="215x131+207+47"
-settled() {
-  local previous="" current picture=$WORK/shots/settled.png
-  for _ in $(seq 1 40); do
-    alive
-    shot "$picture" "$x" "$y" 434 306
-    current="$(part_hash "$picture" $face) $(part_hash "$picture" $panel)"
-    [ "$current" = "$previous" ] && { echo "$current"; return 0; }
-    previous=$current
-    sleep 0.3
-  done
-  fail "the window's picture never came to rest"
+picture_now() {
+  alive
+  shot "$WORK/shots/settled.png" "$x" "$y" 434 306
+  echo "$(part_hash "$WORK/shots/settled.png" $face) $(part_hash "$WORK/shots/settled.png" $panel)"
 }
+settled() { settle "the window's picture never came to rest" picture_now; }
 
 # Each click on the portrait (below the face) is a trigger: the face runs to its other end, laughing or
 # calm, and the panel shows the next aphorism. A click also starts the 16 s count afresh, so after the
