@@ -3,6 +3,8 @@
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# For a test that cannot run here, which is not a pass: CTest takes exit code 77 as skipped.
+skip() { echo "SKIP: $*"; exit 77; }
 
 # Milliseconds on the wall clock (EPOCHREALTIME, whatever the locale's decimal sign).
 now_ms() {
