@@ -84,6 +84,27 @@ start_display() {
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
+# launch_x11_program [ENV...] [-- ARG...]: starts the program under test ($program) in the background on
+# the test's X display, with the changes ENV to its environment as env takes them (NAME=VALUE, -u NAME) and
+# the arguments ARG; sets PROGRAM_PID. Redirections given to the call are the program's.
+launch_x11_program() {
+  local changes=()
+  while (($#)) && [ "$1" != -- ]; do
+    changes+=("$1")
+    shift
+  done
+  (($#)) && shift
+  env "${changes[@]}" QT_QPA_PLATFORM=xcb "$program" "$@" &
+  PROGRAM_PID=$!
+}
+
+# start_x11_program [ENV...] [-- ARG...]: launch_x11_program, then waits for the program's window and sets
+# PROGRAM_WINDOW to its id.
+start_x11_program() {
+  launch_x11_program "$@"
+  PROGRAM_WINDOW=$(wait_window Smiralum)
+}
+
 # Starts openbox on the test's display and waits until it manages it. On a busy machine openbox now and
 # then ends before it has taken over the display: it is started again, up to three times.
 start_window_manager() {
