@@ -31,7 +31,7 @@ const std::array<std::string_view, 53> Quotes = {
 
     "Nejkrásnější\r"
     "křivkou ženy je\r"
-    "úsměv, muže pupek.",
+    "úsměv. Vše narovná.",
 
     "Je lepší milovat\r"
     "než mít pravdu.\r"
@@ -39,8 +39,8 @@ const std::array<std::string_view, 53> Quotes = {
 
     "Když najdete v\r"
     "životě cestu bez\r"
-    "překážek, nejspíš\r"
-    "nikam nevede.",
+    "překážek, vede\r"
+    "nejspíš z kopce.",
 
     "Láska je to,\r"
     "kvůli čemu sníte\r"
@@ -75,7 +75,7 @@ const std::array<std::string_view, 53> Quotes = {
     "nepřijdeš.",
 
     "Realita je iluze\r"
-    "z nedostatku kávy.",
+    "do první kávy.",
 
     "Dívky, pomozte\r"
     "nám najít cestu\r"
@@ -110,8 +110,8 @@ const std::array<std::string_view, 53> Quotes = {
     "nerozčílí víc.",
 
     "Krása je jen\r"
-    "na povrchu. Ale kdo\r"
-    "by lezl dovnitř?",
+    "na povrchu. Kdo chce\r"
+    "hezkou slinivku?",
 
     "Matematika je\r"
     "krásná věda. Jen\r"
@@ -163,8 +163,8 @@ const std::array<std::string_view, 53> Quotes = {
 
     "Není divu, že jsem\r"
     "chytrý. Rozum mám\r"
-    "po tátovi a ten\r"
-    "ho skoro nepoužil.",
+    "po tátovi, skoro\r"
+    "nepoužitý.",
 
     "Nevěřte na zázraky\r"
     "– spoléhejte\r"
@@ -181,10 +181,10 @@ const std::array<std::string_view, 53> Quotes = {
     "A špatné.",
 
     "To, že jsi katolík, ti\r"
-    "svatozář nezaručí.\r"
-    "Ani stání v garáži\r"
-    "z tebe neudělá\r"
-    "auto.",
+    "svatozář nezaručí,\r"
+    "stejně jako z tebe\r"
+    "stání v garáži\r"
+    "neudělá auto.",
 
     "Pamatuj, že smrt je\r"
     "jen způsob, jakým ti\r"
@@ -207,9 +207,9 @@ const std::array<std::string_view, 53> Quotes = {
     "začnete zítra.",
 
     "Jsou tři druhy\r"
-    "lidí: ti, kteří\r"
-    "umějí počítat,\r"
-    "a ti, kteří ne.",
+    "lží: lži,\r"
+    "zatracené lži\r"
+    "a statistika.",
 
     "Říká se, že peníze\r"
     "štěstí nepřinesou.\r"
