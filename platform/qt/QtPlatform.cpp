@@ -6,6 +6,7 @@
 #include "platform/qt/QtPresenter.h"
 #include "platform/qt/QtWakeTimer.h"
 #include "platform/qt/QtWindowPeer.h"
+#include "platform/qt/X11MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -216,6 +217,11 @@ TRect TQtPlatform::ScreenRect() const {
     return screen ? ToTRect(screen->geometry()) : TRect{};
 }
 
+TRect TQtPlatform::WorkArea() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? ToTRect(screen->availableGeometry()) : TRect{};
+}
+
 std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() {
     // The first renderer takes the faces opened at start (or what went wrong opening them).
     auto glyphs = FImpl->Faces.valid() ? std::make_shared<TQtGlyphRenderer>(FImpl->Faces.get())
@@ -257,6 +263,10 @@ void TQtPlatform::ShowError(const std::string& title, const std::string& message
     IPlatform::ShowError(title, message);
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+    // Qt cannot paint on a palette screen (its box would stay blank); X's own core drawing can.
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        platform == QLatin1String("xcb") && screen && screen->depth() < 15 && ShowX11MessageBox(title, message))
+        return;
     QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(message));
 }
 

@@ -47,6 +47,7 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override;
+    TRect WorkArea() const override;
     std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
     std::int64_t NowMs() const override;
     // What puts the windows' pixels on screen; a timer's tick opens a frame batch on it.
