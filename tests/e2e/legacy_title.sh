@@ -14,12 +14,17 @@ LC_ALL=C QT_QPA_PLATFORM=xcb "$program" &
 pid=$!
 win=$(wait_window Smiralum)
 click_at "$win" 230 295
-dlg=$(wait_named "S úsměvem jde")
+# Found by the process, not by the name under test.
+other_window() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -n 1 || true; }
+has_other_window() { [ -n "$(other_window)" ]; }
+wait_until "the jokes dialog did not open" 10 has_other_window
+dlg=$(other_window)
 [ "$(title "$dlg" _NET_WM_NAME)" = "$jokes" ] || fail "_NET_WM_NAME reads \"$(title "$dlg" _NET_WM_NAME)\""
 [ "$(title "$dlg" WM_NAME)" = "$jokes" ] || fail "WM_NAME reads \"$(title "$dlg" WM_NAME)\", not \"$jokes\""
 [ "$(title "$win" WM_NAME)" = "Smiralum" ] || fail "the main window's WM_NAME reads \"$(title "$win" WM_NAME)\""
 wmctrl -i -c "$dlg"
-wait_gone "S úsměvem jde"
+no_other_window() { ! has_other_window; }
+wait_until "the jokes dialog did not close" 10 no_other_window
 xdotool windowactivate --sync "$win" key Return
 wait_exit $pid
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
