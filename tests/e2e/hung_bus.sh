@@ -32,9 +32,8 @@ opens_and_closes_the_jokes_dialog() {
 # Stopped before the program starts.
 start_bus
 kill -STOP $BUS_PID
-DBUS_SESSION_BUS_ADDRESS="unix:path=$busdir/bus" QT_QPA_PLATFORM=xcb "$program" 2>"$errors" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program DBUS_SESSION_BUS_ADDRESS="unix:path=$busdir/bus" 2>"$errors"
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 opens_and_closes_the_jokes_dialog "$win"
 xdotool windowactivate --sync "$win" key Return
 wait_exit $pid
@@ -47,9 +46,8 @@ rm -f "$busdir/bus"
 
 # Stopped while the program runs.
 start_bus
-DBUS_SESSION_BUS_ADDRESS="unix:path=$busdir/bus" QT_QPA_PLATFORM=xcb "$program" 2>"$errors" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program DBUS_SESSION_BUS_ADDRESS="unix:path=$busdir/bus" 2>"$errors"
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 kill -STOP $BUS_PID
 opens_and_closes_the_jokes_dialog "$win"
 xdotool windowactivate --sync "$win" key Return

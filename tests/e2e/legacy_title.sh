@@ -10,9 +10,8 @@ jokes=" S úsměvem jde skutečně všechno mnohem líp..."
 # title ID PROPERTY: the property's text as a UTF-8 reader of it sees it.
 title() { LC_ALL=C.UTF-8 xprop -id "$1" "$2" | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'; }
 
-LC_ALL=C QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program LC_ALL=C
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 click_at "$win" 230 295
 # Found by the process, not by the name under test.
 other_window() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -n 1 || true; }

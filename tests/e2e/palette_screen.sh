@@ -5,8 +5,8 @@ source "$(dirname "$0")/lib.bash"
 program=$1
 start_display 8
 errors=$(mktemp)
-QT_QPA_PLATFORM=xcb "$program" 2>"$errors" &
-pid=$!
+launch_x11_program 2>"$errors"
+pid=$PROGRAM_PID
 box=$(wait_window "Smiralum cannot start") || fail "no message box; the program said: $(cat "$errors")"
 is_running $pid || fail "the program did not wait for the box to be closed"
 xdotool windowfocus --sync "$box"

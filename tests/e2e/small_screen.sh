@@ -23,9 +23,8 @@ frame_origin() {
   echo "$((X - left)) $((Y - top))"
 }
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 on_screen "$win" "the main window"
 # The link "O smíchu" lies below the screen's edge: the window is moved up to reach it.
 xdotool windowmove --sync "$win" 0 -80 || true
