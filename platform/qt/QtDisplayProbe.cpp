@@ -31,7 +31,9 @@ bool LocalListens(int number) {
         const std::size_t offset = abstract ? 1 : 0;
         if (path.size() + offset >= sizeof address.sun_path) return false;
         std::memcpy(address.sun_path + offset, path.data(), path.size());
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+        // An abstract name is counted exactly; a path ends at its terminating zero.
+        const std::size_t used = offset + path.size() + (abstract ? 0 : 1);
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + used);
         if (Connects(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length)) return true;
     }
     return false;

@@ -95,7 +95,8 @@ public:
     void SetTitle(const QString& title) {
         setWindowTitle(title);
         // Qt rewrites the legacy property whenever it creates the window; until then this waits for showEvent.
-        if (testAttribute(Qt::WA_WState_Created)) SetLegacyTitle(static_cast<std::uint32_t>(internalWinId()), title.toStdString());
+        if (testAttribute(Qt::WA_WState_Created))
+            SetLegacyTitle(static_cast<std::uint32_t>(internalWinId()), title.toStdString());
     }
 
     // Hands the drag in progress to the window system (Wayland): it moves the window while the button
@@ -204,7 +205,8 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* e) override {
         NoteMouse(e);
-        if (FSink) FSink->PeerMouseMove(qtinput::MouseOf(Qt::NoButton, e->buttons(), e->modifiers()).Shift, FPlacement.ClientPosOf(*e));
+        const qtinput::TMouseTold told = qtinput::MouseOf(Qt::NoButton, e->buttons(), e->modifiers());
+        if (FSink) FSink->PeerMouseMove(told.Shift, FLastMousePos);
     }
 
     void mouseReleaseEvent(QMouseEvent* e) override {
@@ -224,7 +226,8 @@ protected:
 
     void keyReleaseEvent(QKeyEvent* e) override {
         FKeys.Release(*e);
-        const std::optional<qtinput::TKeyReleaseTold> told = qtinput::KeyReleaseOf(e->key(), e->modifiers(), e->isAutoRepeat());
+        const std::optional<qtinput::TKeyReleaseTold> told =
+            qtinput::KeyReleaseOf(e->key(), e->modifiers(), e->isAutoRepeat());
         if (told && FSink) FSink->PeerKeyUp(told->Vk, told->Shift);
     }
 
