@@ -118,6 +118,8 @@ private:
     void HandleNeeded();
     void SelectFirst();
     bool SelectNext(bool forward);
+    // Tells a reader which control holds the focus, if this is the active form.
+    void TellFocus() const;
     // IWindowSink
     void PeerPaint(const TRect& region) override;
     void PeerMouseDown(TMouseButton button, TShiftState shift, TPoint pos, bool doubleClick) override;
@@ -130,6 +132,7 @@ private:
     void PeerCaptureLost() override;
     void PeerPlaced(TPoint framePos, const TRect& frameMargins) override;
     void PeerDestroyed() override;
+    void PeerFocused() override;
     // IAccessibleSource
     TAccessibleFacts AccessibleWindow() const override;
     int AccessibleCount() const override;
