@@ -55,9 +55,9 @@ says "Screen reader on"
 # Orca started the registry on the accessibility bus; it goes with the buses.
 note_registry
 step start
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program
+pid=$PROGRAM_PID
+win=$PROGRAM_WINDOW
 says "Beru na vědomí push button"
 
 # The portrait window's only stop: the focus stays on the button.

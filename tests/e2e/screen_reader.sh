@@ -11,9 +11,8 @@ start_window_manager
 trap '[ "$BASHPID" = "$$" ] && { stop_accessibility_buses; kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; } || true' EXIT
 start_accessibility_buses
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-wait_window Smiralum >/dev/null
+start_x11_program
+pid=$PROGRAM_PID
 $client dump >/dev/null
 note_registry
 
@@ -47,9 +46,8 @@ wait_exit $pid
 
 # At twice the scale a reader is told the places in the screen's own pixels, where the X server has
 # the window: the portrait one logical pixel in, at twice its size; the button likewise.
-QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program QT_SCALE_FACTOR=2
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 places_right() {
   local wx wy ww wh got
   read -r wx wy ww wh <<<"$(geometry "$win")"
