@@ -116,6 +116,8 @@ protected:
 
 private:
     void HandleNeeded();
+    // The window a modal showing of this form belongs to, given the form active when it was asked for.
+    IWindowPeer* ModalOwner(TCustomForm* openedFrom) const;
     void SelectFirst();
     bool SelectNext(bool forward);
     // IWindowSink

@@ -32,7 +32,7 @@ set_tests_properties(windows.unit_tests PROPERTIES LABELS unit TIMEOUT 600)
 smiralum_under_wine(windows.unit_tests)
 
 # Tests of the program's resources on Windows: every .cpp directly in tests/win32/, in one executable that,
-# like Smiralum.exe, has the resource script compiled in and reads it through AllResources(); the asset files
+# like Smiralum.exe, has the resource script compiled in and reads it through TWin32ResourceTable; the asset files
 # it compares with come from the source tree (Z: under Wine).
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
 add_executable(win32_tests ${WIN32_TEST_SOURCES} support/SourceTree.cpp ${SMIRALUM_RC})

@@ -21,8 +21,8 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override { return FScreenRect; }
-    // The renderer chosen with SetGlyphs (borrowed, not owned), else box glyphs of its own.
-    std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
+    // Box glyphs of its own; a test that wants other glyphs hands them to its application instead.
+    IGlyphRenderer& Glyphs() override { return FGlyphs; }
     std::int64_t NowMs() const override { return FNowMs; }
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
     // Runs posted events, pending repaints and due timers in order; when nothing is left but timers, the
@@ -32,8 +32,6 @@ public:
     void ShowError(const std::string& title, const std::string& message) override;
 
     // Test controls.
-    // The renderer the next application object gets; nullptr for box glyphs.
-    void SetGlyphs(IGlyphRenderer* glyphs) { FGlyphs = glyphs; }
     void SetScreenRect(const TRect& screen) { FScreenRect = screen; }
     // Queues an event for the event loop (input, a click, anything that would come from outside).
     void Post(std::function<void()> event) { FPosted.push_back(std::move(event)); }
@@ -51,7 +49,7 @@ public:
     void Forget(TNullWindowPeer* peer);
 
 private:
-    IGlyphRenderer* FGlyphs = nullptr;
+    TNullGlyphRenderer FGlyphs;
     TRect FScreenRect{0, 0, 1024, 768};
     std::int64_t FNowMs = 0;
     std::int64_t FWakeupDue = -1;
@@ -77,7 +75,10 @@ public:
     void Hide() override { Shown = false; }
     bool IsShown() const override { return Shown; }
     void SetInputEnabled(bool enabled) override { InputEnabled = enabled; }
-    void SetModal(bool modal) override { Modal = modal; }
+    void SetModal(bool modal, IWindowPeer* owner) override {
+        Modal = modal;
+        ModalOwner = owner;
+    }
     void Activate() override { ++Activations; }
     void Invalidate(const TRect& region) override { Pending = Pending.Union(region); }
     void Present(const TRect& region) override {
@@ -109,6 +110,7 @@ public:
     bool Shown = false;
     bool InputEnabled = true;
     bool Modal = false;
+    IWindowPeer* ModalOwner = nullptr;  // what the last SetModal tied the window to
     int Activations = 0;
     int SystemMoves = 0;
     bool PlacesItself = true;  // false plays a Wayland session
@@ -154,6 +156,7 @@ public:
         Lines = lines;
         ++LineHandovers;
     }
+    void SetMenu(const TTextViewMenu& menu) override { Menu = menu; }
 
     bool Focused() const { return Window && Window->FocusedChild == this; }
     // A key the view hands back to its control (Tab, Enter, Escape); other keys stay in the view.
@@ -174,4 +177,5 @@ public:
     bool WordWrap = true;
     std::vector<std::string> Lines;
     int LineHandovers = 0;  // how often the whole text was handed over
+    TTextViewMenu Menu;
 };

@@ -41,7 +41,8 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override;
-    std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
+    // Liberation Sans through FreeType, with the faces opened while Qt started.
+    IGlyphRenderer& Glyphs() override;
     std::int64_t NowMs() const override;
     // What puts the windows' pixels on screen; a timer's tick opens a frame batch on it.
     TQtPresenter& Presenter();

@@ -39,6 +39,9 @@ struct TNullBackend {
         };
     }
     static std::string Title(IWindowPeer& peer) { return static_cast<TNullWindowPeer&>(peer).Title; }
+    static bool OwnedBy(IWindowPeer& window, IWindowPeer& owner) {
+        return static_cast<TNullWindowPeer&>(window).ModalOwner == &owner;
+    }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/Resources.h"
 #include "framework/StdCtrls.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,8 @@
 
 namespace {
 
-struct TFrameworkTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/opt/bin/smiralum"};
+struct TFrameworkTest : testing::Test, TNullApplication {
+    TFrameworkTest() : TNullApplication("/opt/bin/smiralum") {}
 };
 
 // A form with a graphic control and a focusable windowed one, recording what reaches them.
@@ -376,8 +376,7 @@ TEST(Resources, AMissingOrUnreadableResourceIsAnErrorWhateverItsKind) {
     EXPECT_THROW(TestResources().Bitmap("NOSUCHBITMAP"), EResNotFound);
     EXPECT_THROW(TestResources().Load("RCDATA", "NOSUCHDATA"), EResNotFound);
     EXPECT_THROW(TestResources().Icon("PORTRAIT"), EResNotFound) << "a bitmap is no icon";
-    TNullPlatform platform;
-    TApplication app{platform, TestResources(), "smiralum"};
+    TNullApplication program;
     TBitmap bitmap;
     EXPECT_THROW(bitmap.LoadFromResourceName(HInstance, "NOSUCHBITMAP"), EResNotFound);
 }
