@@ -35,6 +35,6 @@ int RunProgram(IPlatform& platform, const TResources& resources, const std::stri
 
 int ReportStartupFailure(IPlatform& platform, const std::exception& failure) {
     // To a box as well as standard error, for whoever started the program from the desktop menu.
-    platform.ShowError("Smiralum cannot start", failure.what());
+    platform.ShowError(StartFailureTitle, failure.what());
     return 1;
 }

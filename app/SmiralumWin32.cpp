@@ -14,7 +14,7 @@ int main() {
     try {
         platform = std::make_unique<TWin32Platform>();
     } catch (const std::exception& e) {
-        TWin32Platform::ShowStartupError("Smiralum cannot start", e.what());
+        TWin32Platform::ShowStartupError(StartFailureTitle, e.what());
         return 1;
     }
     // Read from the executable's own resource section; a damaged one is a failed start like any other.

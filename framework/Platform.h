@@ -172,6 +172,9 @@ public:
                                                       const TSurface& backing) = 0;
     // The whole primary screen, desktop panels included.
     virtual TRect ScreenRect() const = 0;
+    // The part of the primary screen that windows may cover: the whole screen less the desktop's panels.
+    // The default is the whole screen, for a backend that cannot tell.
+    virtual TRect WorkArea() const { return ScreenRect(); }
     // The platform's text renderer, made at the first call and owned by the platform for its whole life.
     // The program block hands it to the application, which lends it to every canvas while it lives; the
     // native children of this platform's windows (text views) take their faces from it. Throws, naming

@@ -21,6 +21,8 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override { return FScreenRect; }
+    // The screen unless SetWorkArea chose less.
+    TRect WorkArea() const override { return FWorkArea.IsEmpty() ? FScreenRect : FWorkArea; }
     // Box glyphs of its own; a test that wants other glyphs hands them to its application instead.
     IGlyphRenderer& Glyphs() override { return FGlyphs; }
     std::int64_t NowMs() const override { return FNowMs; }
@@ -33,6 +35,7 @@ public:
 
     // Test controls.
     void SetScreenRect(const TRect& screen) { FScreenRect = screen; }
+    void SetWorkArea(const TRect& area) { FWorkArea = area; }
     // Queues an event for the event loop (input, a click, anything that would come from outside).
     void Post(std::function<void()> event) { FPosted.push_back(std::move(event)); }
     // Moves the clock forward, firing each timer at its due moment, and runs pending repaints.
@@ -51,6 +54,7 @@ public:
 private:
     TNullGlyphRenderer FGlyphs;
     TRect FScreenRect{0, 0, 1024, 768};
+    TRect FWorkArea;  // empty: the whole screen
     std::int64_t FNowMs = 0;
     std::int64_t FWakeupDue = -1;
     std::function<void()> FOnWakeup;

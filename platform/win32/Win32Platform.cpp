@@ -169,6 +169,12 @@ TRect TWin32Platform::ScreenRect() const {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+TRect TWin32Platform::WorkArea() const {
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return ScreenRect();
+    return {area.left, area.top, area.right, area.bottom};
+}
+
 IGlyphRenderer& TWin32Platform::Glyphs() { return FImpl->MadeGlyphs(); }
 
 std::int64_t TWin32Platform::NowMs() const { return FImpl->NowMs(); }

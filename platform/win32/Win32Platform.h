@@ -22,6 +22,7 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override;
+    TRect WorkArea() const override;
     // GDI text, with Liberation Sans built in where a named face is missing.
     IGlyphRenderer& Glyphs() override;
     std::int64_t NowMs() const override;
