@@ -6,7 +6,8 @@ add_test(NAME button_bitmaps.clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${button_b
 add_test(NAME button_bitmaps.run COMMAND button_bitmaps ${button_bitmaps_out})
 set_tests_properties(button_bitmaps.clean PROPERTIES FIXTURES_SETUP button_bitmaps_dir)
 set_tests_properties(button_bitmaps.run PROPERTIES FIXTURES_REQUIRED button_bitmaps_dir FIXTURES_SETUP button_bitmaps_drawn)
-foreach(name button1a button1b button2a button2b)
+foreach(name button1a button1b button2a button2b button1a_2x button1b_2x button2a_2x button2b_2x
+             button1a_3x button1b_3x button2a_3x button2b_3x)
   add_test(NAME button_bitmaps.matches_${name}
            COMMAND ${CMAKE_COMMAND} -E compare_files ${button_bitmaps_out}/${name}.bmp
                    ${CMAKE_SOURCE_DIR}/assets/${name}.bmp)
