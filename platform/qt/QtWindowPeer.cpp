@@ -212,6 +212,8 @@ protected:
         // a click where the compositor decides the focus, as on Wayland): the dialog comes forward instead.
         if (e->type() == QEvent::WindowActivate && FSink && !FInputEnabled)
             QMetaObject::invokeMethod(this, [] { BringModalDialogBack(); }, Qt::QueuedConnection);
+        // Moved to a screen of another ratio: the next paint follows it.
+        if (e->type() == QEvent::ScreenChangeInternal) update();
         if (qtinput::IsInputEvent(e->type()) && (!FSink || !FInputEnabled)) {
             // A disabled window swallows its input but keeps painting.
             e->accept();
@@ -245,7 +247,20 @@ protected:
         return QWidget::eventFilter(watched, e);
     }
 
+    // The window is on a screen of another ratio than its backing was made for: the framework makes
+    // the backing again, and everything is painted afresh at the new ratio.
+    void FollowPixelRatio() {
+        const qreal ratio = devicePixelRatioF();
+        if (!FSink || ratio == FRatio) return;
+        FRatio = ratio;
+        FDirty += rect();
+        FSink->PeerScaleChanged(ratio);
+        update();
+    }
+    qreal PixelRatio() const { return FRatio; }
+
     void paintEvent(QPaintEvent* e) override {
+        FollowPixelRatio();
         if (FSink && !FDirty.isEmpty()) {
             const QRegion hit = e->region() & FDirty;
             if (!hit.isEmpty()) {
@@ -261,7 +276,7 @@ protected:
         QPoint offset;
         // Painted through another widget's painter, the paint goes to no surface of its own.
         QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
-        TQtPresenter::Paint(*this, device, offset, image, e->region() & image.rect());
+        TQtPresenter::Paint(*this, device, offset, image, e->region() & rect(), TDeviceScale{FRatio});
     }
 
     void resizeEvent(QResizeEvent* e) override {
@@ -382,6 +397,7 @@ private:
     const TSurface* FBacking;    // owned by the framework; null once the peer is gone
     TQtPresenter* FPresenter;    // the platform's; null once the peer is gone
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
+    qreal FRatio = devicePixelRatioF();  // the ratio the framework was last told, its backing's
     bool FInputEnabled = true;
     bool FEverShown = false;
     bool FAskedFrame = false;
@@ -415,6 +431,8 @@ public:
         FWidget->setFixedSize(std::max(spec.ClientWidth, 0), std::max(spec.ClientHeight, 0));
         FWidget->setWindowTitle(QString::fromStdString(spec.Title));
     }
+
+    double PixelRatio() const override { return FWidget ? FWidget->PixelRatio() : 1.0; }
 
     ~TQtWindowPeer() override {
         if (!FWidget) return;  // the platform has already gone and taken its widgets with it
