@@ -131,6 +131,18 @@ public:
     void SetInputEnabled(bool enabled) { FInputEnabled = enabled; }
     bool InputEnabled() const { return FSink && FInputEnabled; }
 
+    // The window is on a screen of another ratio than its backing was made for: the framework makes
+    // the backing again, and everything is painted afresh at the new ratio.
+    void FollowPixelRatio() {
+        const qreal ratio = devicePixelRatioF();
+        if (!FSink || ratio == FRatio) return;
+        FRatio = ratio;
+        FDirty += rect();
+        FSink->PeerScaleChanged(ratio);
+        update();
+    }
+    qreal PixelRatio() const { return FRatio; }
+
     // The window was asked to move its frame to framePos. Until the window system has done so, mouse
     // positions are worked out from where the window is going to be, not from where the server still
     // has it: a window dragged by hand must not see the same pointer movement twice.
@@ -246,18 +258,6 @@ protected:
             Invalidate(rect());
         return QWidget::eventFilter(watched, e);
     }
-
-    // The window is on a screen of another ratio than its backing was made for: the framework makes
-    // the backing again, and everything is painted afresh at the new ratio.
-    void FollowPixelRatio() {
-        const qreal ratio = devicePixelRatioF();
-        if (!FSink || ratio == FRatio) return;
-        FRatio = ratio;
-        FDirty += rect();
-        FSink->PeerScaleChanged(ratio);
-        update();
-    }
-    qreal PixelRatio() const { return FRatio; }
 
     void paintEvent(QPaintEvent* e) override {
         FollowPixelRatio();
