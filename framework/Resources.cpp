@@ -33,10 +33,19 @@ struct TDecodedPicture {
     std::optional<TSurface> Pixels;  // none when decoding failed, or once taken
 };
 
+// A picture drawn for a finer screen (NAME_2X, NAME_3X): asked for only on such a screen.
+bool IsVariant(std::string_view name) {
+    return name.size() > 3 && name[name.size() - 3] == '_' &&
+           (name[name.size() - 2] == '2' || name[name.size() - 2] == '3') &&
+           std::toupper(static_cast<unsigned char>(name.back())) == 'X';
+}
+
 std::vector<TDecodedPicture> DecodeAllPictures(std::span<const TResource> table) {
     std::vector<TDecodedPicture> pictures;
     for (const TResource& r : table) {
         if (!SameName(r.Type, "BITMAP") && !SameName(r.Type, "ICON")) continue;
+        // Every start needs the 1x pictures; the variants, three times their size, wait for a fine screen.
+        if (IsVariant(r.Name)) continue;
         TDecodedPicture& picture = pictures.emplace_back(TDecodedPicture{r.Data.data(), std::nullopt});
         try {
             picture.Pixels = ReadPicture(r.Type, r.Data);

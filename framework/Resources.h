@@ -48,7 +48,8 @@ public:
     // largest enlarged by whole pixels first. Made once per name and ratio, kept while this lives.
     const TSurface& BitmapAt(std::string_view name, const TDeviceScale& scale) const;
 
-    // From now on every BITMAP and ICON is decoded on a thread of its own, and the first Bitmap or Icon
+    // From now on every BITMAP and ICON but the variants for finer screens (NAME_2X, NAME_3X) is
+    // decoded on a thread of its own, and the first Bitmap or Icon
     // of each hands out the picture decoded there (later ones decode again). The program block asks
     // for it before it starts its window system, which takes many times longer than the pictures: the
     // two then run side by side. A picture that cannot be decoded is left to the load, which reports it
