@@ -14,6 +14,7 @@ RUN_PACKAGES=(
 # The tests, besides the packages above.
 TEST_PACKAGES=(
   ccache  # the compiler cache the test builds share
+  clang libclang-rt-dev  # the fuzz build: clang with libFuzzer and the sanitizers' run-time libraries
   libgtest-dev libbenchmark-dev
   xdotool x11-utils imagemagick
   weston  # a headless Wayland compositor for the Wayland end-to-end test
