@@ -1,12 +1,12 @@
 // Paints the portrait: a dark landscape, the dress, folded hands and a head modelled as a lit height field.
 //
-// Sections, one file each: shared geometry and light (PortraitParts.h) · background (PortraitBackground.cpp) ·
+// Sections, one file each: shared geometry and light (PortraitShared.h) · background (PortraitBackground.cpp) ·
 // body: neck, chest, dress, sleeves (PortraitBody.cpp) · hands (PortraitHands.cpp) · hair (PortraitHair.cpp) ·
 // face: height field, eyes, brows, mouth, moustache (PortraitFace.cpp) · brushwork (PortraitBrushwork.cpp) ·
 // varnish and craquelure (PortraitVarnish.cpp) · here, the whole painting in order and the smile frame cut.
 #include "tools/art/Portrait.h"
 
-#include "tools/art/PortraitParts.h"
+#include "tools/art/PortraitShared.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Paints the portrait's background: a plain wall in a dim room.
-#include "tools/art/PortraitParts.h"
+#include "tools/art/PortraitShared.h"
 
 #include "tools/art/Random.h"
 

@@ -1,5 +1,5 @@
 // Paints the portrait's body: neck, chest, dress, lap, the ledge and the sleeves.
-#include "tools/art/PortraitParts.h"
+#include "tools/art/PortraitShared.h"
 
 #include "tools/art/Random.h"
 

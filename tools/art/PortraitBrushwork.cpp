@@ -1,5 +1,5 @@
 // Restates the clean portrait as visible strokes laid on in layers.
-#include "tools/art/PortraitParts.h"
+#include "tools/art/PortraitShared.h"
 
 #include "tools/art/Random.h"
 

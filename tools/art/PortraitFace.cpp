@@ -1,5 +1,5 @@
 // Paints the portrait's face: a lit height field with eyes, brows, nostrils, mouth and moustache.
-#include "tools/art/PortraitParts.h"
+#include "tools/art/PortraitShared.h"
 
 #include "tools/art/Random.h"
 

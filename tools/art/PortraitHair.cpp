@@ -1,5 +1,5 @@
 // Paints the portrait's hair: parted on one side, combed round the head, gathered behind the neck.
-#include "tools/art/PortraitParts.h"
+#include "tools/art/PortraitShared.h"
 
 #include "tools/art/Random.h"
 

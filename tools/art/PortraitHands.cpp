@@ -1,5 +1,5 @@
 // Paints the portrait's two relaxed hands, one lying over the other.
-#include "tools/art/PortraitParts.h"
+#include "tools/art/PortraitShared.h"
 
 #include "tools/art/Random.h"
 

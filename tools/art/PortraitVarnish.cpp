@@ -1,5 +1,5 @@
 // Ages the portrait's surface: varnish, craquelure and the grain of the finished picture.
-#include "tools/art/PortraitParts.h"
+#include "tools/art/PortraitShared.h"
 
 #include "tools/art/Random.h"
 

@@ -1,4 +1,4 @@
-// What the parts of the portrait share: light, skin, the head's proportions, and each part's painter.
+// What the portrait's sections share: light, skin, the head's proportions, and each section's painter.
 #pragma once
 
 #include "tools/art/Canvas.h"
@@ -117,7 +117,7 @@ struct THead {
 // The top of the ledge the hands rest on and where its front face begins, in picture pixels.
 inline constexpr float kLedgeTop = 283;
 inline constexpr float kLedgeFront = 295;
-// Each part paints itself onto a canvas of kSuper pixels per picture pixel, in the order
+// Each section paints itself onto a canvas of kSuper pixels per picture pixel, in the order
 // PaintPortraitFine calls them.
 void PaintBackground(TCanvas& c);                           // PortraitBackground.cpp
 void PaintNeckAndChest(TCanvas& c, const THead& h);         // PortraitBody.cpp
