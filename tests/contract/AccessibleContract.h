@@ -21,6 +21,7 @@
 #include "framework/Platform.h"
 #include "tests/contract/Backend.h"
 #include "tests/support/RecordingSink.h"
+#include "tests/support/TestAccessibleSource.h"
 
 #include <gtest/gtest.h>
 
@@ -57,21 +58,6 @@ inline TAccessibleFacts Object(TAccessibleRole role, const char* name, TRect bou
     return f;
 }
 
-// A window's objects as a test lays them out, and the actions asked of it.
-class TTestSource final : public IAccessibleSource {
-public:
-    TAccessibleFacts Window;
-    std::vector<TAccessibleFacts> Children;
-    int Focus = -1;
-    std::vector<int> Actions;
-
-    TAccessibleFacts AccessibleWindow() const override { return Window; }
-    int AccessibleCount() const override { return static_cast<int>(Children.size()); }
-    TAccessibleFacts AccessibleChild(int index) const override { return Children.at(static_cast<std::size_t>(index)); }
-    int AccessibleFocus() const override { return Focus; }
-    void AccessibleAction(int index) override { Actions.push_back(index); }
-};
-
 }  // namespace contract
 
 template <class TBackend>
@@ -104,7 +90,7 @@ protected:
 
     static bool RunUntil(const std::function<bool()>& done) { return contract::RunUntil<TBackend>(done); }
 
-    contract::TTestSource Source;
+    TTestAccessibleSource Source;
     TRecordingSink Sink;
     TSurface Backing;  // declared before the peer: it must outlive it
     std::unique_ptr<IWindowPeer> Peer;

@@ -3,6 +3,7 @@
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/QtWindowPeer.h"
 #include "tests/support/RecordingSink.h"
+#include "tests/support/TestAccessibleSource.h"
 #include "tests/widget/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A window's objects as a test lays them out, and the actions asked of it.
-class TFakeSource final : public IAccessibleSource {
-public:
-    TAccessibleFacts Window;
-    std::vector<TAccessibleFacts> Children;
-    int Focus = -1;
-    std::vector<int> Actions;
-
-    TAccessibleFacts AccessibleWindow() const override { return Window; }
-    int AccessibleCount() const override { return static_cast<int>(Children.size()); }
-    TAccessibleFacts AccessibleChild(int index) const override { return Children.at(static_cast<std::size_t>(index)); }
-    int AccessibleFocus() const override { return Focus; }
-    void AccessibleAction(int index) override { Actions.push_back(index); }
-};
 
 class TQuietChildSink final : public IChildSink {
 public:
@@ -79,7 +65,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return widget.isNull(); }));
     }
 
-    TFakeSource Source;
+    TTestAccessibleSource Source;
     TRecordingSink Sink;
     TSurface Backing;  // declared before the peer: it must outlive it
     std::unique_ptr<IWindowPeer> Peer;

@@ -7,8 +7,7 @@
 #include "platform/win32/Win32Api.h"
 #include "tests/win32/support/MessagePump.h"
 
-#include <ole2.h>
-#include <oleacc.h>
+#include "tests/win32/support/ActiveAccessibility.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +34,6 @@ void Later(std::function<void()> task) {
     SetTimer(nullptr, 0, 50, &RunLater);
 }
 
-VARIANT Child(LONG id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-std::string Take(BSTR text) {
-    const std::string s = text ? win32::Narrow(text) : std::string();
-    SysFreeString(text);
-    return s;
-}
-
 struct TNode {
     LONG Role = 0;
     std::string Name;
@@ -59,11 +44,11 @@ struct TNode {
 // What a reader asks of child id of acc (CHILDID_SELF for acc itself).
 TNode Read(IAccessible* acc, LONG id) {
     TNode node;
-    VARIANT child = Child(id);
+    VARIANT child = ChildVariant(id);
     BSTR text = nullptr;
-    if (acc->get_accName(child, &text) == S_OK) node.Name = Take(text);
+    if (acc->get_accName(child, &text) == S_OK) node.Name = TakeString(text);
     text = nullptr;
-    if (acc->get_accDefaultAction(child, &text) == S_OK) node.Action = Take(text);
+    if (acc->get_accDefaultAction(child, &text) == S_OK) node.Action = TakeString(text);
     VARIANT v;
     VariantInit(&v);
     if (acc->get_accRole(child, &v) == S_OK && v.vt == VT_I4) node.Role = v.lVal;
@@ -102,7 +87,7 @@ LONG ReadDialog(IAccessible* dialog, const std::string& name, const std::vector<
         const auto& [role, text] = expected[static_cast<std::size_t>(id - 1)];
         if (role == 0) {
             IDispatch* native = nullptr;
-            EXPECT_EQ(dialog->get_accChild(Child(id), &native), S_OK) << "the memo is an object of its own";
+            EXPECT_EQ(dialog->get_accChild(ChildVariant(id), &native), S_OK) << "the memo is an object of its own";
             // It is the system's object of the EDIT control.
             IOleWindow* window = nullptr;
             if (native) native->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window));
@@ -119,8 +104,8 @@ LONG ReadDialog(IAccessible* dialog, const std::string& name, const std::vector<
             if (edit && SUCCEEDED(AccessibleObjectFromWindow(edit, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                                              reinterpret_cast<void**>(&client))) && client) {
                 BSTR value = nullptr;
-                EXPECT_EQ(client->get_accValue(Child(CHILDID_SELF), &value), S_OK);
-                jokes = Take(value);
+                EXPECT_EQ(client->get_accValue(ChildVariant(CHILDID_SELF), &value), S_OK);
+                jokes = TakeString(value);
                 client->Release();
             } else if (edit) {
                 std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
@@ -177,11 +162,11 @@ TEST_F(TWin32AccessibleTest, TheMainWindowsObjectHasTheButtonTheLinksTheAphorism
         EXPECT_EQ(node.Name, e.Name) << id;
         EXPECT_EQ(node.Action, e.Action) << id;
         IDispatch* simple = nullptr;
-        EXPECT_EQ(acc->get_accChild(Child(id), &simple), S_FALSE) << "a simple element, " << id;
+        EXPECT_EQ(acc->get_accChild(ChildVariant(id), &simple), S_FALSE) << "a simple element, " << id;
         if (!e.Control) continue;
         // Where a reader draws its focus box: the control's place on the screen.
         LONG x = 0, y = 0, w = 0, h = 0;
-        ASSERT_EQ(acc->accLocation(&x, &y, &w, &h, Child(id)), S_OK);
+        ASSERT_EQ(acc->accLocation(&x, &y, &w, &h, ChildVariant(id)), S_OK);
         const TRect bounds = ControlBounds(Main, e.Control);
         POINT corner{bounds.Left, bounds.Top};
         ClientToScreen(window, &corner);
@@ -232,23 +217,23 @@ TEST_F(TWin32AccessibleTest, TheLinksOpenTheDialogsTheirButtonsCloseThemAndTheMa
             const LONG button = dialog ? ReadDialog(dialog, d.Name, d.Children) : 0;
             // The window behind the modal dialog turns a reader's action down, as it does a click.
             EXPECT_TRUE(Read(main, CHILDID_SELF).State & STATE_SYSTEM_UNAVAILABLE);
-            EXPECT_EQ(main->accDoDefaultAction(Child(3)), S_OK);
+            EXPECT_EQ(main->accDoDefaultAction(ChildVariant(3)), S_OK);
             // The dialog's button closes it; should anything above have failed, the close box does.
-            if (button) EXPECT_EQ(dialog->accDoDefaultAction(Child(button)), S_OK);
+            if (button) EXPECT_EQ(dialog->accDoDefaultAction(ChildVariant(button)), S_OK);
             else PostMessageW(Win32PeerWindow(PeerOf(d.Dialog)), WM_CLOSE, 0, 0);
             if (dialog) dialog->Release();
             checked = true;
         };
         Later(check);
-        ASSERT_EQ(main->accDoDefaultAction(Child(d.Link)), S_OK);
+        ASSERT_EQ(main->accDoDefaultAction(ChildVariant(d.Link)), S_OK);
         ASSERT_TRUE(PumpUntil([&] { return checked && !IsShown(d.Dialog); })) << d.Name;
         EXPECT_EQ(ModalResultOf(d.Dialog), 1) << d.Name << " closed by its button";
         PumpUntil([] { return false; }, 100);
         EXPECT_FALSE(ProgramEnded()) << "the main window's button was pressed from behind the dialog";
     }
 
-    EXPECT_EQ(main->accDoDefaultAction(Child(1)), DISP_E_MEMBERNOTFOUND) << "the portrait has no action";
-    EXPECT_EQ(main->accDoDefaultAction(Child(3)), S_OK);
+    EXPECT_EQ(main->accDoDefaultAction(ChildVariant(1)), DISP_E_MEMBERNOTFOUND) << "the portrait has no action";
+    EXPECT_EQ(main->accDoDefaultAction(ChildVariant(3)), S_OK);
     EXPECT_TRUE(PumpUntil([] { return ProgramEnded(); }));
     main->Release();
 }
@@ -301,7 +286,7 @@ TEST_F(TWin32AccessibleTest, AListeningReaderHearsEachNewAphorismOnceAndTheFocus
         PostMessageW(Win32PeerWindow(PeerOf(Jokes)), WM_KEYDOWN, VK_RETURN, 0);
     };
     Later(close);
-    ASSERT_EQ(acc->accDoDefaultAction(Child(4)), S_OK);
+    ASSERT_EQ(acc->accDoDefaultAction(ChildVariant(4)), S_OK);
     ASSERT_TRUE(PumpUntil([&] { return heardDialog && !IsShown(Jokes); }));
     EXPECT_TRUE(PumpUntil([] { return Heard(Main, EVENT_OBJECT_FOCUS, 3) > 0; })) << "the focus back on the main button";
     acc->Release();

@@ -9,8 +9,7 @@
 #include "tests/contract/WindowPeerContract.h"
 #include "tests/win32/backend/Win32TestSupport.h"
 
-#include <ole2.h>
-#include <oleacc.h>
+#include "tests/win32/support/ActiveAccessibility.h"
 
 #include <algorithm>
 #include <string>
@@ -29,20 +28,6 @@ struct THeard {
 std::vector<THeard> GHeard;
 void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
     GHeard.push_back({window, event, object, child});
-}
-
-VARIANT ChildId(LONG id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-std::string Take(BSTR text) {
-    const std::string s = text ? win32::Narrow(text) : std::string();
-    SysFreeString(text);
-    return s;
 }
 
 // The window's client object, as a reader gets it; released when it goes.
@@ -73,13 +58,13 @@ public:
         };
         contract::TReadObject read;
         if (!FObject) return read;
-        const VARIANT child = ChildId(id);
+        const VARIANT child = ChildVariant(id);
         BSTR text = nullptr;
-        if (FObject->get_accName(child, &text) == S_OK) read.Name = Take(text);
+        if (FObject->get_accName(child, &text) == S_OK) read.Name = TakeString(text);
         text = nullptr;
-        if (FObject->get_accDescription(child, &text) == S_OK) read.Description = Take(text);
+        if (FObject->get_accDescription(child, &text) == S_OK) read.Description = TakeString(text);
         text = nullptr;
-        if (FObject->get_accDefaultAction(child, &text) == S_OK) read.Action = Take(text);
+        if (FObject->get_accDefaultAction(child, &text) == S_OK) read.Action = TakeString(text);
         VARIANT v;
         VariantInit(&v);
         if (FObject->get_accRole(child, &v) == S_OK && v.vt == VT_I4)
@@ -200,7 +185,7 @@ struct TWin32Backend {
         if (object->accHitTest(p.x, p.y, &hit) != S_OK || hit.vt != VT_I4) return AccessibleNowhere;
         return hit.lVal == CHILDID_SELF ? AccessibleSelf : static_cast<int>(hit.lVal) - 1;
     }
-    static void DoAction(IWindowPeer& peer, int index) { TClientObject(peer)->accDoDefaultAction(ChildId(index + 1)); }
+    static void DoAction(IWindowPeer& peer, int index) { TClientObject(peer)->accDoDefaultAction(ChildVariant(index + 1)); }
     static std::vector<contract::TToldEvent> Told(IWindowPeer& peer) {
         static const std::pair<DWORD, TAccessibleEvent> Events[] = {
             {EVENT_OBJECT_FOCUS, aeFocus},
