@@ -1,0 +1,432 @@
+// The page side of the web backend: the windows' elements, the browser's events queued for the program's loop.
+// Nothing here decides for the program: events are translated into the framework's terms and queued, and the
+// program's calls are carried out on the elements. WebPlatform.cpp reads the queue with take().
+var SmiralumPage = (function () {
+  "use strict";
+  // Event kinds, as WebPlatform.cpp reads them: [kind, target id, ...arguments].
+  const EV = { NOTHING: 0, DOWN: 1, MOVE: 2, UP: 3, KEYDOWN: 4, KEYUP: 5, CHAR: 6, CLOSE: 7, PLACED: 8, WAKE: 9,
+               CHILDKEY: 10, CHILDFOCUS: 11, CAPTURELOST: 12, ACTION: 13 };
+  const SS = { SHIFT: 1, ALT: 2, CTRL: 4, LEFT: 8, RIGHT: 16, MIDDLE: 32, DOUBLE: 64, REPEAT: 128 };
+  // The double-click time and distance of the desktop's defaults.
+  const DOUBLE_MS = 500, DOUBLE_PX = 4;
+  // The thickness of a dialog's frame and the height of its caption bar, in the framework's pixels.
+  const BORDER = 3, CAPTION = 18;
+
+  const queue = [];
+  let waiter = null;
+  const windows = new Map();
+  const views = new Map();
+  let active = 0;
+  let zTop = 10;
+  let scale = 1;
+  let wake = { timer: 0, generation: 0, due: -1 };
+  const held = new Set();
+  let heldAtActivate = new Set();
+  let desk = null;
+
+  function push(event) {
+    // A move only matters where it ends: a burst of them is one event for a busy program.
+    const last = queue[queue.length - 1];
+    if (event[0] === EV.MOVE && last && last[0] === EV.MOVE && last[1] === event[1]) queue.pop();
+    queue.push(event);
+    if (waiter) {
+      const resolve = waiter;
+      waiter = null;
+      resolve();
+    }
+  }
+
+  function waitForEvent() {
+    return queue.length ? Promise.resolve() : new Promise((resolve) => { waiter = resolve; });
+  }
+
+  function take(ptr, max) {
+    const event = queue.shift();
+    if (!event) return 0;
+    const n = Math.min(event.length, max);
+    for (let i = 0; i < n; ++i) HEAP32[(ptr >> 2) + i] = event[i] | 0;
+    return n;
+  }
+
+  // The timer behind the program's timers. A hidden page gets no wake-up until it is shown again: the
+  // program then catches up at once, as after a busy spell.
+  function schedule(delayMs, generation) {
+    clearTimeout(wake.timer);
+    wake.timer = 0;
+    wake.generation = generation;
+    wake.due = delayMs < 0 ? -1 : performance.now() + delayMs;
+    if (delayMs < 0 || document.hidden) return;
+    wake.timer = setTimeout(fireWake, Math.max(0, delayMs));
+  }
+  function fireWake() {
+    wake.timer = 0;
+    if (wake.due < 0) return;
+    wake.due = -1;
+    push([EV.WAKE, wake.generation]);
+  }
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden) {
+      clearTimeout(wake.timer);
+      wake.timer = 0;
+    } else if (wake.due >= 0 && !wake.timer) {
+      wake.timer = setTimeout(fireWake, Math.max(0, wake.due - performance.now()));
+    }
+  });
+
+  // A page narrower or lower than the largest window shows everything smaller, so that the window fits;
+  // the program sees a larger screen instead.
+  function fit() {
+    let w = 0, h = 0;
+    for (const win of windows.values()) {
+      w = Math.max(w, win.w + win.margins[0] + win.margins[2]);
+      h = Math.max(h, win.h + win.margins[1] + win.margins[3]);
+    }
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    scale = Math.min(1, w ? vw / w : 1, h ? vh / h : 1);
+    desk.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
+    desk.style.width = vw / scale + "px";
+    desk.style.height = vh / scale + "px";
+  }
+  function screenSize(ptr) {
+    HEAP32[ptr >> 2] = Math.floor(document.documentElement.clientWidth / scale);
+    HEAP32[(ptr >> 2) + 1] = Math.floor(document.documentElement.clientHeight / scale);
+  }
+
+  function modifiers(e) {
+    return (e.shiftKey ? SS.SHIFT : 0) | (e.altKey ? SS.ALT : 0) | (e.ctrlKey ? SS.CTRL : 0);
+  }
+  function buttonsHeld(e) {
+    return (e.buttons & 1 ? SS.LEFT : 0) | (e.buttons & 2 ? SS.RIGHT : 0) | (e.buttons & 4 ? SS.MIDDLE : 0);
+  }
+  // The framework's button for a pointer's: left, right, middle; -1 for the others.
+  function buttonOf(e) {
+    return e.button === 0 ? 0 : e.button === 2 ? 1 : e.button === 1 ? 2 : -1;
+  }
+  // Client coordinates of the window from a pointer event, whatever the page's scale.
+  function clientPoint(win, e) {
+    const r = win.canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * win.w / r.width), Math.floor((e.clientY - r.top) * win.h / r.height)];
+  }
+
+  // The Windows virtual key code of a key, or 0 for the keys the program never meets.
+  function virtualKey(e) {
+    const code = e.code || "";
+    if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
+    if (/^Digit[0-9]$/.test(code)) return code.charCodeAt(5);
+    const table = { Enter: 13, NumpadEnter: 13, Escape: 27, Tab: 9, Space: 32, Backspace: 8, Delete: 46, Insert: 45,
+                    ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Home: 36, End: 35, PageUp: 33,
+                    PageDown: 34, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17, ControlRight: 17, AltLeft: 18,
+                    AltRight: 18, F1: 112, F2: 113, F3: 114, F4: 115, F5: 116, F10: 121 };
+    return table[code] || 0;
+  }
+  // Keys the page keeps from the browser while the program has them: moving the focus, pressing, scrolling.
+  function ownsKey(e, vk) {
+    return vk === 13 || vk === 27 || vk === 9 || vk === 32 || (vk >= 33 && vk <= 40) || (e.altKey && vk >= 65);
+  }
+
+  function topWindow() {
+    let best = null;
+    for (const win of windows.values())
+      if (win.shown && (!best || Number(win.root.style.zIndex) > Number(best.root.style.zIndex))) best = win;
+    return best;
+  }
+  // What the window system does when a window behind a modal dialog is clicked: the dialog comes forward.
+  function raiseModal() {
+    for (const win of windows.values()) if (win.shown && win.modal) activate(win.id);
+  }
+
+  function onKey(e, down) {
+    const vk = virtualKey(e);
+    if (down) {
+      if (e.repeat === false) held.add(e.code);
+    } else {
+      held.delete(e.code);
+      heldAtActivate.delete(e.code);
+    }
+    if (e.target && e.target.tagName === "TEXTAREA") return;  // the view's own handler has it
+    const win = windows.get(active);
+    if (!win || !win.shown || !win.enabled) return;
+    let shift = modifiers(e);
+    if (down && (e.repeat || heldAtActivate.has(e.code))) shift |= SS.REPEAT;
+    if (vk) push([down ? EV.KEYDOWN : EV.KEYUP, win.id, vk, shift]);
+    if (down && !e.ctrlKey && [...e.key].length === 1 && e.key >= " ") push([EV.CHAR, win.id, e.key.codePointAt(0), e.altKey ? 1 : 0]);
+    if (ownsKey(e, vk)) e.preventDefault();
+  }
+
+  function start() {
+    desk = document.getElementById("desk");
+    document.addEventListener("keydown", (e) => onKey(e, true));
+    document.addEventListener("keyup", (e) => onKey(e, false));
+    window.addEventListener("blur", () => held.clear());
+    window.addEventListener("resize", fit);
+    fit();
+  }
+
+  function createWindow(id, dialog, w, h, cw, ch, title) {
+    const root = document.createElement("div");
+    root.className = dialog ? "window dialog" : "window";
+    root.hidden = true;
+    root.tabIndex = -1;  // takes the keyboard when activated
+    const win = { id, root, w, h, dialog, shown: false, enabled: true, modal: false, x: 0, y: 0,
+                  margins: dialog ? [BORDER, BORDER + CAPTION, BORDER, BORDER] : [0, 0, 0, 0],
+                  lastDown: null, pressed: false };
+    if (dialog) {
+      const caption = document.createElement("div");
+      caption.className = "caption";
+      const text = document.createElement("span");
+      text.className = "title";
+      caption.appendChild(text);
+      const close = document.createElement("button");
+      close.className = "close";
+      close.type = "button";
+      close.tabIndex = -1;
+      close.setAttribute("aria-label", "Zavřít (Close)");
+      close.addEventListener("click", () => { if (win.enabled) push([EV.CLOSE, id]); });
+      close.addEventListener("pointerdown", (e) => e.stopPropagation());
+      caption.appendChild(close);
+      root.appendChild(caption);
+      win.title = text;
+      dragByCaption(win, caption);
+    }
+    const client = document.createElement("div");
+    client.className = "client";
+    const canvas = document.createElement("canvas");
+    canvas.width = cw;
+    canvas.height = ch;
+    client.appendChild(canvas);
+    root.appendChild(client);
+    win.client = client;
+    win.canvas = canvas;
+    win.context = canvas.getContext("2d", { alpha: false });
+    listenPointer(win);
+    windows.set(id, win);
+    setSize(id, w, h, cw, ch);
+    setTitle(id, title);
+    desk.appendChild(root);
+    fit();
+  }
+
+  function listenPointer(win) {
+    const canvas = win.canvas;
+    canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+    canvas.addEventListener("pointerdown", (e) => {
+      e.preventDefault();
+      if (!win.enabled) { raiseModal(); return; }
+      if (!e.isPrimary) return;
+      const button = buttonOf(e);
+      if (button < 0) return;
+      activate(win.id);
+      canvas.setPointerCapture(e.pointerId);
+      win.pressed = true;
+      const [x, y] = clientPoint(win, e);
+      const last = win.lastDown;
+      const double = last && last.button === button && e.timeStamp - last.time < DOUBLE_MS &&
+                     Math.abs(last.x - x) <= DOUBLE_PX && Math.abs(last.y - y) <= DOUBLE_PX;
+      win.lastDown = double ? null : { button, time: e.timeStamp, x, y };
+      push([EV.DOWN, win.id, button, modifiers(e) | buttonsHeld(e), x, y, double ? 1 : 0]);
+    });
+    canvas.addEventListener("pointermove", (e) => {
+      if (!win.enabled || !e.isPrimary) return;
+      const [x, y] = clientPoint(win, e);
+      push([EV.MOVE, win.id, modifiers(e) | buttonsHeld(e), x, y]);
+    });
+    canvas.addEventListener("pointerup", (e) => {
+      if (!win.enabled || !e.isPrimary || !win.pressed) return;
+      const button = buttonOf(e);
+      if (button < 0) return;
+      win.pressed = false;
+      const [x, y] = clientPoint(win, e);
+      push([EV.UP, win.id, button, modifiers(e) | buttonsHeld(e), x, y]);
+    });
+    const lost = () => {
+      if (!win.pressed) return;
+      win.pressed = false;
+      push([EV.CAPTURELOST, win.id]);
+    };
+    canvas.addEventListener("pointercancel", lost);
+    canvas.addEventListener("lostpointercapture", lost);
+  }
+
+  // A dialog moves by its caption bar as the desktop's window manager moves it, and tells the program
+  // where it was put.
+  function dragByCaption(win, caption) {
+    let from = null;
+    caption.addEventListener("pointerdown", (e) => {
+      e.preventDefault();
+      if (!win.enabled) { raiseModal(); return; }
+      activate(win.id);
+      caption.setPointerCapture(e.pointerId);
+      from = { px: e.clientX, py: e.clientY, x: win.x, y: win.y };
+    });
+    caption.addEventListener("pointermove", (e) => {
+      if (!from) return;
+      place(win, Math.round(from.x + (e.clientX - from.px) / scale), Math.round(from.y + (e.clientY - from.py) / scale));
+    });
+    const end = () => {
+      if (!from) return;
+      from = null;
+      push([EV.PLACED, win.id, win.x, win.y]);
+    };
+    caption.addEventListener("pointerup", end);
+    caption.addEventListener("pointercancel", end);
+  }
+
+  function place(win, x, y) {
+    win.x = x;
+    win.y = y;
+    win.root.style.left = x + "px";
+    win.root.style.top = y + "px";
+  }
+
+  function destroyWindow(id) {
+    const win = windows.get(id);
+    if (!win) return;
+    win.root.remove();
+    windows.delete(id);
+    if (active === id) active = 0;
+    fit();
+  }
+  function setTitle(id, title) {
+    const win = windows.get(id);
+    if (win.title) win.title.textContent = title;
+    win.root.setAttribute("aria-label", title);
+  }
+  function setSize(id, w, h, cw, ch) {
+    const win = windows.get(id);
+    win.w = w;
+    win.h = h;
+    win.client.style.width = w + "px";
+    win.client.style.height = h + "px";
+    win.canvas.style.width = w + "px";
+    win.canvas.style.height = h + "px";
+    if (win.canvas.width !== cw || win.canvas.height !== ch) {
+      win.canvas.width = cw;
+      win.canvas.height = ch;
+    }
+    fit();
+  }
+  function moveTo(id, x, y) { place(windows.get(id), x, y); }
+  function show(id, visible) {
+    const win = windows.get(id);
+    win.shown = visible;
+    win.root.hidden = !visible;
+    if (!visible && active === id) {
+      active = 0;
+      const next = topWindow();
+      if (next) activate(next.id);
+    }
+  }
+  function setEnabled(id, enabled) {
+    const win = windows.get(id);
+    win.enabled = enabled;
+    win.root.classList.toggle("disabled", !enabled);
+    if (!enabled && win.pressed) {
+      win.pressed = false;
+      push([EV.CAPTURELOST, id]);
+    }
+  }
+  function setModal(id, modal) {
+    const win = windows.get(id);
+    win.modal = modal;
+    if (modal) win.root.setAttribute("aria-modal", "true");
+    else win.root.removeAttribute("aria-modal");
+  }
+  // Front and keyboard: keys held now were pressed for another window, and only repeat into this one.
+  function activate(id) {
+    const win = windows.get(id);
+    if (!win) return;
+    win.root.style.zIndex = String(++zTop);
+    if (active !== id) heldAtActivate = new Set(held);
+    active = id;
+    const focused = document.activeElement;
+    if (!focused || !win.root.contains(focused)) win.root.focus({ preventScroll: true });
+  }
+  // Puts w × h pixels (RGBA at ptr) on the window's canvas at (x, y) in device pixels.
+  function present(id, ptr, x, y, w, h) {
+    const win = windows.get(id);
+    if (!win || w <= 0 || h <= 0) return;
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4);
+    win.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), x, y);
+  }
+
+  // The memo: a real read-only text area over the window's canvas.
+  function createView(id, windowId) {
+    const win = windows.get(windowId);
+    const el = document.createElement("textarea");
+    el.className = "memo";
+    el.hidden = true;
+    el.spellcheck = false;
+    el.addEventListener("keydown", (e) => {
+      const vk = virtualKey(e);
+      if (vk === 9 || vk === 13 || vk === 27) {
+        e.preventDefault();
+        if (win.enabled) push([EV.CHILDKEY, id, vk, modifiers(e)]);
+      }
+    });
+    el.addEventListener("focus", () => { if (win.enabled) push([EV.CHILDFOCUS, id]); });
+    el.addEventListener("pointerdown", (e) => { if (!win.enabled) { e.preventDefault(); raiseModal(); } });
+    win.client.appendChild(el);
+    views.set(id, el);
+  }
+  function destroyView(id) {
+    const el = views.get(id);
+    if (el) el.remove();
+    views.delete(id);
+  }
+  function viewBounds(id, x, y, w, h) {
+    const s = views.get(id).style;
+    s.left = x + "px";
+    s.top = y + "px";
+    s.width = w + "px";
+    s.height = h + "px";
+  }
+  function viewVisible(id, visible) { views.get(id).hidden = !visible; }
+  function viewEnabled(id, enabled) { views.get(id).disabled = !enabled; }
+  function viewFocused(id, focused) {
+    const el = views.get(id);
+    if (focused) el.focus({ preventScroll: true });
+    else if (document.activeElement === el) el.closest(".window").focus({ preventScroll: true });
+  }
+  function viewFont(id, px, bold, italic, underline, strike, color) {
+    const s = views.get(id).style;
+    s.fontFamily = '"Liberation Sans"';  // every face name is Liberation Sans, as in the program's own text
+    s.fontSize = px + "px";
+    s.fontWeight = bold ? "bold" : "normal";
+    s.fontStyle = italic ? "italic" : "normal";
+    s.textDecoration = [underline ? "underline" : "", strike ? "line-through" : ""].join(" ").trim() || "none";
+    s.color = color;
+  }
+  function viewColor(id, color) { views.get(id).style.backgroundColor = color; }
+  function viewReadOnly(id, readOnly) { views.get(id).readOnly = readOnly; }
+  function viewScrollBars(id, horizontal, vertical) {
+    const s = views.get(id).style;
+    s.overflowX = horizontal ? "scroll" : "hidden";
+    s.overflowY = vertical ? "scroll" : "hidden";
+  }
+  function viewWordWrap(id, wrap) { views.get(id).wrap = wrap ? "soft" : "off"; }
+  function viewText(id, text) { views.get(id).value = text; }
+
+  // The page's own messages, in Czech and English.
+  function showError(title, message) {
+    const box = document.createElement("div");
+    box.className = "error-box";
+    box.setAttribute("role", "alertdialog");
+    box.setAttribute("aria-label", title);
+    const text = document.createElement("p");
+    text.textContent = title + ": " + message;
+    const ok = document.createElement("button");
+    ok.type = "button";
+    ok.textContent = "OK";
+    ok.addEventListener("click", () => box.remove());
+    box.append(text, ok);
+    document.body.appendChild(box);
+  }
+  function ended(code) {
+    if (typeof SmiralumStart === "object" && SmiralumStart.ended) SmiralumStart.ended(code);
+  }
+
+  return { EV, start, push, waitForEvent, take, schedule, screenSize, createWindow, destroyWindow, setTitle,
+           setSize, moveTo, show, setEnabled, setModal, activate, present, createView, destroyView, viewBounds,
+           viewVisible, viewEnabled, viewFocused, viewFont, viewColor, viewReadOnly, viewScrollBars, viewWordWrap,
+           viewText, showError, ended, windows };
+})();

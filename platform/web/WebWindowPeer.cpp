@@ -1,0 +1,127 @@
+// A top-level window in the page: its element, its placement, and the backing surface put on its canvas.
+#include "platform/web/WebWindowPeer.h"
+
+#include "platform/web/WebPlatform.h"
+#include "platform/web/WebTextView.h"
+
+#include <emscripten.h>
+
+EM_JS(void, WebCreateWindow, (int id, int dialog, int w, int h, int cw, int ch, const char* title),
+      { SmiralumPage.createWindow(id, dialog !== 0, w, h, cw, ch, UTF8ToString(title)); });
+EM_JS(void, WebDestroyWindow, (int id), { SmiralumPage.destroyWindow(id); });
+EM_JS(void, WebSetTitle, (int id, const char* title), { SmiralumPage.setTitle(id, UTF8ToString(title)); });
+EM_JS(void, WebSetSize, (int id, int w, int h, int cw, int ch), { SmiralumPage.setSize(id, w, h, cw, ch); });
+EM_JS(void, WebMoveTo, (int id, int x, int y), { SmiralumPage.moveTo(id, x, y); });
+EM_JS(void, WebShow, (int id, int visible), { SmiralumPage.show(id, visible !== 0); });
+EM_JS(void, WebSetEnabled, (int id, int enabled), { SmiralumPage.setEnabled(id, enabled !== 0); });
+EM_JS(void, WebSetModal, (int id, int modal), { SmiralumPage.setModal(id, modal !== 0); });
+EM_JS(void, WebActivate, (int id), { SmiralumPage.activate(id); });
+EM_JS(void, WebPresent, (int id, const void* rgba, int x, int y, int w, int h),
+      { SmiralumPage.present(id, rgba, x, y, w, h); });
+
+namespace {
+
+// A dialog's frame as the page draws it (WebPage.js: BORDER and CAPTION).
+constexpr int DialogBorder = 3;
+constexpr int DialogCaption = 18;
+
+}  // namespace
+
+TWebWindowPeer::TWebWindowPeer(TWebPlatform& platform, IWindowSink& sink, const TWindowSpec& spec,
+                               const TSurface& backing)
+    : FPlatform(platform), FSink(sink), FBacking(backing), FSpec(spec),
+      FClient{spec.ClientWidth, spec.ClientHeight} {
+    FId = FPlatform.Register(*this);
+    WebCreateWindow(FId, spec.Kind == TWindowKind::Dialog, FClient.cx, FClient.cy, backing.Width(), backing.Height(),
+                    spec.Title.c_str());
+}
+
+TWebWindowPeer::~TWebWindowPeer() {
+    FPlatform.Forget(*this);
+    WebDestroyWindow(FId);
+}
+
+void TWebWindowPeer::SetTitle(const std::string& title) { WebSetTitle(FId, title.c_str()); }
+
+// The page's tab shows the site's icon; a window in it has none of its own.
+void TWebWindowPeer::SetIcon(const TSurface&) {}
+
+void TWebWindowPeer::SetClientSize(int width, int height) {
+    FClient = {width, height};
+    WebSetSize(FId, width, height, FBacking.Width(), FBacking.Height());
+    Invalidate({0, 0, width, height});
+}
+
+void TWebWindowPeer::MoveTo(TPoint screenPos) {
+    FPos = screenPos;
+    WebMoveTo(FId, screenPos.X, screenPos.Y);
+}
+
+TRect TWebWindowPeer::FrameMargins() const {
+    if (FSpec.Kind != TWindowKind::Dialog) return {};
+    return {DialogBorder, DialogBorder + DialogCaption, DialogBorder, DialogBorder};
+}
+
+void TWebWindowPeer::Show() {
+    if (FShown) return;
+    FShown = true;
+    WebShow(FId, 1);
+    Invalidate({0, 0, FClient.cx, FClient.cy});
+}
+
+void TWebWindowPeer::Hide() {
+    if (!FShown) return;
+    FShown = false;
+    WebShow(FId, 0);
+}
+
+void TWebWindowPeer::SetInputEnabled(bool enabled) { WebSetEnabled(FId, enabled); }
+
+void TWebWindowPeer::SetModal(bool modal) { WebSetModal(FId, modal); }
+
+void TWebWindowPeer::Activate() { WebActivate(FId); }
+
+void TWebWindowPeer::Invalidate(const TRect& region) {
+    const TRect r = region.Intersect({0, 0, FClient.cx, FClient.cy});
+    if (!r.IsEmpty()) FPending = FPending.IsEmpty() ? r : FPending.Union(r);
+}
+
+void TWebWindowPeer::Placed(TPoint pos) {
+    FPos = pos;
+    FSink.PeerPlaced(pos, FrameMargins());
+}
+
+void TWebWindowPeer::PaintPending() {
+    if (FPending.IsEmpty() || !FShown) return;
+    const TRect region = FPending;
+    FPending = {};
+    FSink.PeerPaint(region);
+    Present(region);
+}
+
+void TWebWindowPeer::Present(const TRect& region) {
+    // The backing surface is in the canvas's own pixels; the region is in the window's.
+    const int sx = FClient.cx > 0 ? FBacking.Width() / FClient.cx : 1;
+    const int sy = FClient.cy > 0 ? FBacking.Height() / FClient.cy : 1;
+    const TRect r = TRect{region.Left * sx, region.Top * sy, region.Right * sx, region.Bottom * sy}
+                        .Intersect({0, 0, FBacking.Width(), FBacking.Height()});
+    if (r.IsEmpty() || !FShown) return;
+    FScratch.resize(static_cast<std::size_t>(r.Width()) * r.Height() * 4);
+    std::uint8_t* out = FScratch.data();
+    const TConstSurfaceView view = FBacking.View();
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const TPixel* row = view.Row(y);
+        for (int x = r.Left; x < r.Right; ++x) {
+            const TPixel p = row[x];
+            *out++ = static_cast<std::uint8_t>(p >> 16);
+            *out++ = static_cast<std::uint8_t>(p >> 8);
+            *out++ = static_cast<std::uint8_t>(p);
+            *out++ = 0xFF;
+        }
+    }
+    WebPresent(FId, FScratch.data(), r.Left, r.Top, r.Width(), r.Height());
+}
+
+std::unique_ptr<ITextViewPeer> TWebWindowPeer::CreateTextView(IChildSink& sink) {
+    return std::make_unique<TWebTextView>(FPlatform, FId, sink);
+}

@@ -1,0 +1,52 @@
+// A top-level window in the page: a canvas showing the backing surface, in a frame with a caption bar for dialogs.
+#pragma once
+
+#include "framework/Platform.h"
+
+#include <memory>
+#include <vector>
+
+class TWebPlatform;
+
+class TWebWindowPeer final : public IWindowPeer {
+public:
+    TWebWindowPeer(TWebPlatform& platform, IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing);
+    ~TWebWindowPeer() override;
+
+    void SetTitle(const std::string& title) override;
+    void SetIcon(const TSurface& icon) override;
+    void SetClientSize(int width, int height) override;
+    void MoveTo(TPoint screenPos) override;
+    TPoint Position() const override { return FPos; }
+    TRect FrameMargins() const override;
+    void Show() override;
+    void Hide() override;
+    bool IsShown() const override { return FShown; }
+    void SetInputEnabled(bool enabled) override;
+    void SetModal(bool modal) override;
+    void Activate() override;
+    void Invalidate(const TRect& region) override;
+    void Present(const TRect& region) override;
+    bool CanPlaceItself() const override { return true; }
+    void StartSystemMove() override {}
+    std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override;
+
+    int Id() const { return FId; }
+    IWindowSink& Sink() { return FSink; }
+    // The window system moved the window (a dialog dragged by its caption).
+    void Placed(TPoint pos);
+    // Runs the framework's repaint of what was invalidated and puts it on screen.
+    void PaintPending();
+
+private:
+    TWebPlatform& FPlatform;
+    IWindowSink& FSink;
+    const TSurface& FBacking;
+    TWindowSpec FSpec;
+    int FId = 0;
+    TSize FClient;
+    TPoint FPos;
+    bool FShown = false;
+    TRect FPending;
+    std::vector<std::uint8_t> FScratch;  // RGBA of the region on its way to the canvas
+};
