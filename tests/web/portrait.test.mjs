@@ -1,0 +1,73 @@
+// The portrait window in Chromium as a user meets it: centred, laughing at a click, a new aphorism growing,
+// dragged by its background, ended by its button and started again from the page.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serveSite, launchBrowser, openProgram, windows, pointOf, canvasPixels, waitChange, waitSettled,
+         waitRunning } from "./support/site.mjs";
+
+const W = 434, H = 306;
+const FACE = { x: 38, y: 24, w: 100, h: 191 };
+const QUOTE = { x: 207, y: 47, w: 215, h: 131 };
+let server, browser;
+before(async () => { server = await serveSite(); browser = await launchBrowser(); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+test("the window opens centred in the page and its aphorism settles", async () => {
+  const { context, page, errors } = await openProgram(browser, server.url);
+  const [win] = await windows(page);
+  assert.equal(win.dialog, false);
+  assert.deepEqual([win.width, win.height], [W, H]);
+  assert.ok(Math.abs(win.x + W / 2 - 512) <= 1 && Math.abs(win.y + H / 2 - 384) <= 1, JSON.stringify(win));
+  await waitSettled(() => canvasPixels(page, 0, QUOTE));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a click on the portrait makes the face laugh and a new aphorism grow", async () => {
+  const { context, page } = await openProgram(browser, server.url);
+  const [win] = await windows(page);
+  const quote = await waitSettled(() => canvasPixels(page, 0, QUOTE));
+  const face = await waitSettled(() => canvasPixels(page, 0, FACE));
+  const p = pointOf(win, W, FACE.x + 50, FACE.y + 100);
+  await page.mouse.click(p.x, p.y);
+  // The face runs through its frames: several different pictures before it rests again.
+  const seen = new Set([face]);
+  const end = Date.now() + 5000;
+  while (Date.now() < end && seen.size < 3) seen.add(await canvasPixels(page, 0, FACE));
+  assert.ok(seen.size >= 3, `the face showed ${seen.size} pictures`);
+  await waitChange(() => canvasPixels(page, 0, QUOTE), quote);
+  const grown = await waitSettled(() => canvasPixels(page, 0, QUOTE));
+  assert.notEqual(grown, quote);
+  await context.close();
+});
+
+test("dragging the silver background moves the window", async () => {
+  const { context, page } = await openProgram(browser, server.url);
+  const [before] = await windows(page);
+  const from = pointOf(before, W, 300, 20);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 10; ++i) await page.mouse.move(from.x - 6 * i, from.y + 4 * i);
+  await page.mouse.up();
+  await page.waitForFunction(([x, y]) => {
+    const r = document.querySelector(".window:not([hidden]) canvas").getBoundingClientRect();
+    return Math.round(r.left) === x && Math.round(r.top) === y;
+  }, [Math.round(before.x - 60), Math.round(before.y + 40)], { timeout: 10000 });
+  await context.close();
+});
+
+test("Beru na vědomí ends the program, and the page offers to start it again", async () => {
+  const { context, page } = await openProgram(browser, server.url);
+  const [win] = await windows(page);
+  const p = pointOf(win, W, 228 + 88, 212 + 20);
+  await page.mouse.click(p.x, p.y);
+  await page.waitForFunction(() => document.documentElement.dataset.state === "ended", null, { timeout: 10000 });
+  assert.equal(await page.locator(".window").count(), 0);
+  const status = page.locator("#status");
+  assert.match(await status.innerText(), /skončil/);
+  assert.match(await status.innerText(), /has ended/);
+  await page.getByRole("button", { name: /Start again/ }).click();
+  await waitRunning(page);
+  assert.equal((await windows(page)).length, 1);
+  await context.close();
+});
