@@ -336,6 +336,7 @@ var SmiralumPage = (function () {
     const win = windows.get(id);
     if (!win) return;
     win.root.style.zIndex = String(++zTop);
+    for (const other of windows.values()) other.root.classList.toggle("front", other === win);
     if (active !== id) heldAtActivate = new Set(held);
     active = id;
     const focused = document.activeElement;
