@@ -350,6 +350,56 @@ var SmiralumPage = (function () {
     win.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), x, y);
   }
 
+  // The screen reader's mirror: one real element per object the program describes, over the object's place on
+  // the canvas, with its role and name. Pressing one (as a reader does) asks the program for the object's action.
+  const ROLES = ["", "group", "dialog", "button", "link", "text", "img", "native"];
+  function mirrorWindow(id, role, name) {
+    const win = windows.get(id);
+    const r = ROLES[role];
+    if (r === "dialog" || r === "group") win.root.setAttribute("role", r);
+    win.root.setAttribute("aria-label", name);
+  }
+  function mirror(id, index, role, name, description, shortcut, hidden, disabled, focused, x, y, w, h) {
+    const win = windows.get(id);
+    win.mirrors = win.mirrors || [];
+    let el = win.mirrors[index];
+    const r = ROLES[role];
+    if (el && el.dataset.role !== r) { el.remove(); el = null; }
+    if (!el) {
+      if (r === "button" || r === "link") {
+        el = document.createElement("button");
+        el.type = "button";
+        el.tabIndex = -1;
+        if (r === "link") el.setAttribute("role", "link");
+        el.addEventListener("click", () => { if (win.enabled) push([EV.ACTION, id, index]); });
+      } else {
+        el = document.createElement("div");
+        if (r === "img") el.setAttribute("role", "img");
+        // A text whose words the program changes is told when it changes, without interrupting.
+        if (r === "text") el.setAttribute("aria-live", "polite");
+      }
+      el.className = "mirror";
+      el.dataset.role = r;
+      el.id = "w" + id + "-" + index;
+      const next = win.mirrors.slice(index + 1).find((m) => m);
+      win.client.insertBefore(el, next || win.canvas);
+      win.mirrors[index] = el;
+    }
+    if (r === "text") { if (el.textContent !== name) el.textContent = name; }
+    else el.setAttribute("aria-label", name);
+    if (description) el.setAttribute("aria-description", description); else el.removeAttribute("aria-description");
+    if (shortcut) el.setAttribute("aria-keyshortcuts", shortcut); else el.removeAttribute("aria-keyshortcuts");
+    el.hidden = hidden;
+    if (disabled) el.setAttribute("aria-disabled", "true"); else el.removeAttribute("aria-disabled");
+    el.style.left = x + "px";
+    el.style.top = y + "px";
+    el.style.width = w + "px";
+    el.style.height = h + "px";
+    if (focused) win.root.setAttribute("aria-activedescendant", el.id);
+    else if (win.root.getAttribute("aria-activedescendant") === el.id) win.root.removeAttribute("aria-activedescendant");
+  }
+  function viewLabel(id, name) { views.get(id).setAttribute("aria-label", name); }
+
   // The memo: a real read-only text area over the window's canvas.
   function createView(id, windowId) {
     const win = windows.get(windowId);
@@ -429,5 +479,5 @@ var SmiralumPage = (function () {
   return { EV, start, push, waitForEvent, take, schedule, screenSize, createWindow, destroyWindow, setTitle,
            setSize, moveTo, show, setEnabled, setModal, activate, present, createView, destroyView, viewBounds,
            viewVisible, viewEnabled, viewFocused, viewFont, viewColor, viewReadOnly, viewScrollBars, viewWordWrap,
-           viewText, showError, ended, windows };
+           viewText, viewLabel, mirrorWindow, mirror, showError, ended, windows };
 })();

@@ -152,6 +152,7 @@ void TWebPlatform::Dispatch(const int* e) {
     case evClose: sink.PeerCloseRequest(); break;
     case evPlaced: window.Placed({e[2], e[3]}); break;
     case evCaptureLost: sink.PeerCaptureLost(); break;
+    case evAction: window.AccessibleAction(e[2]); break;
     default: break;
     }
 }

@@ -21,6 +21,7 @@ EM_JS(void, WebViewReadOnly, (int id, int readOnly), { SmiralumPage.viewReadOnly
 EM_JS(void, WebViewScrollBars, (int id, int horizontal, int vertical),
       { SmiralumPage.viewScrollBars(id, horizontal !== 0, vertical !== 0); });
 EM_JS(void, WebViewWordWrap, (int id, int wrap), { SmiralumPage.viewWordWrap(id, wrap !== 0); });
+EM_JS(void, WebViewLabel, (int id, const char* name), { SmiralumPage.viewLabel(id, UTF8ToString(name)); });
 EM_JS(void, WebViewText, (int id, const char* text), { SmiralumPage.viewText(id, UTF8ToString(text)); });
 
 namespace {
@@ -71,3 +72,5 @@ void TWebTextView::SetLines(const std::vector<std::string>& lines) {
     }
     WebViewText(FId, text.c_str());
 }
+
+void TWebTextView::SetLabel(const std::string& name) { WebViewLabel(FId, name.c_str()); }

@@ -22,6 +22,8 @@ public:
     void SetLines(const std::vector<std::string>& lines) override;
 
     IChildSink& Sink() { return FSink; }
+    // What a screen reader calls the view.
+    void SetLabel(const std::string& name);
 
 private:
     TWebPlatform& FPlatform;

@@ -19,6 +19,13 @@ EM_JS(void, WebActivate, (int id), { SmiralumPage.activate(id); });
 EM_JS(void, WebPresent, (int id, const void* rgba, int x, int y, int w, int h),
       { SmiralumPage.present(id, rgba, x, y, w, h); });
 
+EM_JS(void, WebMirrorWindow, (int id, int role, const char* name),
+      { SmiralumPage.mirrorWindow(id, role, UTF8ToString(name)); });
+EM_JS(void, WebMirror, (int id, int index, int role, const char* name, const char* description, const char* shortcut,
+                        int hidden, int disabled, int focused, int x, int y, int w, int h),
+      { SmiralumPage.mirror(id, index, role, UTF8ToString(name), UTF8ToString(description), UTF8ToString(shortcut),
+                            hidden !== 0, disabled !== 0, focused !== 0, x, y, w, h); });
+
 namespace {
 
 // A dialog's frame as the page draws it (WebPage.js: BORDER and CAPTION).
@@ -65,6 +72,7 @@ TRect TWebWindowPeer::FrameMargins() const {
 void TWebWindowPeer::Show() {
     if (FShown) return;
     FShown = true;
+    MirrorAccessible();
     WebShow(FId, 1);
     Invalidate({0, 0, FClient.cx, FClient.cy});
 }
@@ -124,4 +132,30 @@ void TWebWindowPeer::Present(const TRect& region) {
 
 std::unique_ptr<ITextViewPeer> TWebWindowPeer::CreateTextView(IChildSink& sink) {
     return std::make_unique<TWebTextView>(FPlatform, FId, sink);
+}
+
+void TWebWindowPeer::AccessibleEvent(int, TAccessibleEvent) { MirrorAccessible(); }
+
+void TWebWindowPeer::AccessibleAction(int index) {
+    if (FSpec.Accessible && index >= 0 && index < FSpec.Accessible->AccessibleCount())
+        FSpec.Accessible->AccessibleAction(index);
+}
+
+void TWebWindowPeer::MirrorAccessible() {
+    const IAccessibleSource* source = FSpec.Accessible;
+    if (!source) return;
+    const TAccessibleFacts window = source->AccessibleWindow();
+    WebMirrorWindow(FId, static_cast<int>(window.Role), window.Name.c_str());
+    const int focus = source->AccessibleFocus();
+    for (int i = 0; i < source->AccessibleCount(); ++i) {
+        const TAccessibleFacts f = source->AccessibleChild(i);
+        if (f.Role == arNative) {
+            if (auto* view = dynamic_cast<TWebTextView*>(f.Native)) view->SetLabel(f.Name);
+            continue;
+        }
+        const TRect& b = f.Bounds;
+        WebMirror(FId, i, static_cast<int>(f.Role), f.Name.c_str(), f.Description.c_str(), f.Shortcut.c_str(),
+                  f.Role == arNone || f.States.Contains(asInvisible), f.States.Contains(asDisabled), i == focus,
+                  b.Left, b.Top, b.Width(), b.Height());
+    }
 }

@@ -30,15 +30,21 @@ public:
     bool CanPlaceItself() const override { return true; }
     void StartSystemMove() override {}
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override;
+    void AccessibleEvent(int index, TAccessibleEvent event) override;
 
     int Id() const { return FId; }
     IWindowSink& Sink() { return FSink; }
     // The window system moved the window (a dialog dragged by its caption).
     void Placed(TPoint pos);
+    // A screen reader pressed the mirror of child index.
+    void AccessibleAction(int index);
     // Runs the framework's repaint of what was invalidated and puts it on screen.
     void PaintPending();
 
 private:
+    // Brings the page's mirror of the window's objects in step with what the program says of them.
+    void MirrorAccessible();
+
     TWebPlatform& FPlatform;
     IWindowSink& FSink;
     const TSurface& FBacking;
