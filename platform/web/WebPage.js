@@ -23,6 +23,7 @@ var SmiralumPage = (function () {
   const held = new Set();
   let heldAtActivate = new Set();
   let desk = null;
+  let presented = false;
 
   function push(event) {
     // A move only matters where it ends: a burst of them is one event for a busy program.
@@ -348,6 +349,10 @@ var SmiralumPage = (function () {
     if (!win || w <= 0 || h <= 0) return;
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4);
     win.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), x, y);
+    if (!presented) {
+      presented = true;
+      performance.mark("first-frame");  // what bench/web measures start-up by
+    }
   }
 
   // The screen reader's mirror: one real element per object the program describes, over the object's place on

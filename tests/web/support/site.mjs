@@ -12,13 +12,13 @@ const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/cs
                 ".txt": "text/plain; charset=utf-8", ".webmanifest": "application/manifest+json" };
 
 // Serves the site as any static web server does; a path in `missing` answers 404, as a broken upload would.
-export async function serveSite({ missing = [] } = {}) {
-  if (!SITE) throw new Error("SMIRALUM_SITE must name the built site (build/web/site)");
+export async function serveSite({ missing = [], dir = SITE } = {}) {
+  if (!dir) throw new Error("SMIRALUM_SITE must name the built site (build/web/site)");
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     if (path.endsWith("/")) path += "index.html";
-    const file = normalize(join(SITE, path));
-    if (!file.startsWith(normalize(SITE)) || missing.some((m) => path.endsWith(m))) {
+    const file = normalize(join(dir, path));
+    if (!file.startsWith(normalize(dir)) || missing.some((m) => path.endsWith(m))) {
       response.writeHead(404).end();
       return;
     }
