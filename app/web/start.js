@@ -66,10 +66,12 @@ var SmiralumStart = (function () {
         Module.FS.mkdir("/res");
         Module.FS.mkdir("/fonts");
         for (const [path, bytes] of all) Module.FS.writeFile("/" + path, bytes);
+        performance.mark("files-ready");
         Module.removeRunDependency("site files");
       }, function () { /* told above */ });
     }],
     onRuntimeInitialized: function () {
+      performance.mark("module-ready");  // bench/web tells start-up's steps apart by it
       status.hidden = true;
       document.documentElement.dataset.state = "running";
     },

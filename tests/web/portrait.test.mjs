@@ -71,3 +71,26 @@ test("Beru na vědomí ends the program, and the page offers to start it again",
   assert.equal((await windows(page)).length, 1);
   await context.close();
 });
+
+test("a hidden page does no work, and catches up when it is shown again", async () => {
+  const { context, page } = await openProgram(browser, server.url);
+  await waitSettled(() => canvasPixels(page, 0, QUOTE));
+  await page.evaluate(() => {
+    window.presents = 0;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) { ++window.presents; return put.apply(this, args); };
+    window.frames = 0;
+    const raf = window.requestAnimationFrame;
+    window.requestAnimationFrame = (f) => { ++window.frames; return raf(f); };
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => window.pageHidden === true });
+    window.pageHidden = true;
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  // Longer than the 16 s between two aphorisms: a shown page would have laughed and grown one meanwhile.
+  await new Promise((r) => setTimeout(r, 18000));
+  assert.deepEqual(await page.evaluate(() => [window.presents, window.frames]), [0, 0]);
+  await page.evaluate(() => { window.pageHidden = false; document.dispatchEvent(new Event("visibilitychange")); });
+  await page.waitForFunction(() => window.presents > 0, null, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => window.frames), 0, "no animation frame is ever asked for");
+  await context.close();
+});
