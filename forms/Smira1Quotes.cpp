@@ -7,7 +7,7 @@ const std::array<std::string_view, 53> Quotes = {
     "všechno líp !",
 
     "Co Vám chutná,\r"
-    "je buď nezdravé,\r"
+    "je buď drahé,\r"
     "nemravné, nebo\r"
     "se po tom tloustne.",
 
@@ -27,25 +27,25 @@ const std::array<std::string_view, 53> Quotes = {
 
     "Svět patří\r"
     "odvážným. Opatrní\r"
-    "mají aspoň pojištění.",
+    "ho po nich zdědí.",
 
     "Nejkrásnější\r"
-    "křivkou ženy\r"
-    "je její úsměv.",
+    "křivkou ženy je\r"
+    "úsměv. Vše narovná.",
 
     "Je lepší milovat\r"
-    "než se mračit. Vrásky\r"
-    "jsou pak hezčí.",
+    "než mít pravdu.\r"
+    "Hlavně v manželství.",
 
     "Když najdete v\r"
     "životě cestu bez\r"
-    "překážek, nejspíš\r"
-    "nikam nevede.",
+    "překážek, vede\r"
+    "nejspíš z kopce.",
 
     "Láska je to,\r"
     "kvůli čemu sníte\r"
-    "i připálenou\r"
-    "večeři s úsměvem.",
+    "připálenou večeři\r"
+    "a ještě si přidáte.",
 
     "Udělat něco\r"
     "rychle? Požádejte\r"
@@ -75,7 +75,7 @@ const std::array<std::string_view, 53> Quotes = {
     "nepřijdeš.",
 
     "Realita je iluze\r"
-    "z nedostatku kávy.",
+    "do první kávy.",
 
     "Dívky, pomozte\r"
     "nám najít cestu\r"
@@ -87,7 +87,7 @@ const std::array<std::string_view, 53> Quotes = {
     "smrtí život?",
 
     "Bůh není mrtev.\r"
-    "Mrtev je Nietzsche.",
+    "Nietzsche ano. – Bůh",
 
     "Svatby jsou\r"
     "dojemné: pláče\r"
@@ -110,8 +110,8 @@ const std::array<std::string_view, 53> Quotes = {
     "nerozčílí víc.",
 
     "Krása je jen\r"
-    "na povrchu. Ošklivost\r"
-    "jde až na kost.",
+    "na povrchu. Kdo chce\r"
+    "hezkou slinivku?",
 
     "Matematika je\r"
     "krásná věda. Jen\r"
@@ -137,10 +137,10 @@ const std::array<std::string_view, 53> Quotes = {
     "společná kuchyň.",
 
     "Žena myslí buď\r"
-    "na všechno, nebo\r"
-    "na to, co muž\r"
-    "zapomněl. Tedy\r"
-    "na všechno.",
+    "na všechno,\r"
+    "nebo na to, co\r"
+    "muž zapomněl.\r"
+    "To je totéž.",
 
     "K dosažení\r"
     "úspěchu stačí dvě\r"
@@ -163,8 +163,8 @@ const std::array<std::string_view, 53> Quotes = {
 
     "Není divu, že jsem\r"
     "chytrý. Rozum mám\r"
-    "po tátovi a ten\r"
-    "ho skoro nepoužil.",
+    "po tátovi, skoro\r"
+    "nepoužitý.",
 
     "Nevěřte na zázraky\r"
     "– spoléhejte\r"
@@ -181,10 +181,10 @@ const std::array<std::string_view, 53> Quotes = {
     "A špatné.",
 
     "To, že jsi katolík, ti\r"
-    "svatozář nezaručí.\r"
-    "Ani stání v garáži\r"
-    "z tebe neudělá\r"
-    "auto.",
+    "svatozář nezaručí,\r"
+    "stejně jako z tebe\r"
+    "stání v garáži\r"
+    "neudělá auto.",
 
     "Pamatuj, že smrt je\r"
     "jen způsob, jakým ti\r"
@@ -207,9 +207,9 @@ const std::array<std::string_view, 53> Quotes = {
     "začnete zítra.",
 
     "Jsou tři druhy\r"
-    "lidí: ti, kteří\r"
-    "umějí počítat,\r"
-    "a ti, kteří ne.",
+    "lží: lži,\r"
+    "zatracené lži\r"
+    "a statistika.",
 
     "Říká se, že peníze\r"
     "štěstí nepřinesou.\r"
@@ -236,12 +236,12 @@ const std::array<std::string_view, 53> Quotes = {
     "Skutečný milovník\r"
     "není ten, kdo svede\r"
     "tisíc žen, ale ten,\r"
-    "kdo jednu potěší\r"
-    "tisíckrát.",
+    "kdo jedné tisíckrát\r"
+    "vynese koš.",
 
     "Život lze správně\r"
     "pochopit jen zpětně.\r"
-    "Proto mívají babičky\r"
+    "Proto mají babičky\r"
     "vždycky pravdu.",
 
     "Sex je dědičný. Pokud\r"

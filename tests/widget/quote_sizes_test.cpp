@@ -17,8 +17,8 @@ namespace {
 // Whole points each row settles at, in the order of the table. A change of the face, its metrics,
 // the fit limits or the growth shows up here.
 constexpr int SettledPoints[53] = {
-    22, 15, 19, 19, 19, 15, 22, 15, 19, 15,  // rows 0..9
-    19, 15, 15, 15, 19, 19, 15, 15, 22, 15,  // rows 10..19
+    22, 15, 19, 19, 19, 15, 15, 15, 19, 19,  // rows 0..9
+    19, 15, 15, 15, 19, 19, 22, 15, 22, 15,  // rows 10..19
     15, 15, 15, 19, 15, 19, 15, 19, 19, 19,  // rows 20..29
     15, 15, 15, 19, 15, 15, 15, 19, 15, 15,  // rows 30..39
     15, 15, 19, 19, 19, 19, 15, 15, 15, 15,  // rows 40..49
