@@ -88,3 +88,20 @@ test("the jokes' memo is a real read-only text area: it scrolls and copies", asy
   assert.ok(copied.length > 0);
   await context.close();
 });
+
+test("Tab takes the focus from the jokes' button into the memo and Shift+Tab back, where Enter closes", async () => {
+  const { context, page } = await openProgram(browser, server.url);
+  await openDialog(page, "jokes");
+  const inMemo = () => page.evaluate(() => document.activeElement?.tagName === "TEXTAREA");
+  assert.equal(await inMemo(), false);
+  await page.keyboard.press("Tab");
+  await page.waitForFunction(() => document.activeElement?.tagName === "TEXTAREA");
+  await page.keyboard.press("Enter");  // in the memo Enter is the memo's, and the dialog stays
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal((await windows(page)).length, 2);
+  await page.keyboard.press("Shift+Tab");
+  await page.waitForFunction(() => document.activeElement?.tagName !== "TEXTAREA");
+  await page.keyboard.press("Enter");
+  await waitWindowCount(page, 1);
+  await context.close();
+});
