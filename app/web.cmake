@@ -31,6 +31,8 @@ foreach(resource IN LISTS resources)
   list(APPEND site_files res/${base})
 endforeach()
 file(WRITE ${site}/res/index.txt "${resource_index}")
+list(TRANSFORM site_files REPLACE "^res/(.*)$" "\"\\1\"" OUTPUT_VARIABLE quoted)
+list(JOIN quoted ", " SMIRALUM_RESOURCE_FILES)
 list(APPEND site_files res/index.txt)
 foreach(face Regular Bold Italic BoldItalic)
   set(font /usr/share/fonts/truetype/liberation2/LiberationSans-${face}.ttf)
@@ -50,15 +52,16 @@ foreach(page index.html start.js style.css manifest.webmanifest)
   list(APPEND site_files ${page})
 endforeach()
 list(APPEND site_files smiralum.js smiralum.wasm)
-# The offline worker keeps every file of the site under a name that changes with the module, so that a new
-# build replaces the old one in the browser's cache.
+# The offline worker keeps every file of the site under a name that changes with any of them, so that a new
+# build replaces the old one in the browser's cache. It is stamped after each link; a change of the page's
+# other files alone is stamped by the target below.
 list(JOIN site_files "\",\n  \"" SMIRALUM_SITE_FILES)
 set(SMIRALUM_SITE_FILES "\"./\",\n  \"${SMIRALUM_SITE_FILES}\"")
-set(SMIRALUM_CACHE_STAMP "@SMIRALUM_CACHE_STAMP@")  # filled in after each link
+set(SMIRALUM_CACHE_STAMP __SMIRALUM_CACHE_STAMP__)  # filled in by StampWorker.cmake
 configure_file(web/sw.js.in ${CMAKE_CURRENT_BINARY_DIR}/sw.js.in @ONLY)
-add_custom_command(TARGET Smiralum POST_BUILD
-                   COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_CURRENT_BINARY_DIR}/sw.js.in -DOUT=${site}/sw.js
-                           -DMODULE=${site}/smiralum.wasm -DSCRIPT=${site}/smiralum.js
-                           -P ${CMAKE_SOURCE_DIR}/cmake/StampWorker.cmake
-                   VERBATIM)
+add_custom_target(smiralum_offline_worker ALL
+                  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_CURRENT_BINARY_DIR}/sw.js.in -DOUT=${site}/sw.js -DSITE=${site}
+                          -P ${CMAKE_SOURCE_DIR}/cmake/StampWorker.cmake
+                  COMMENT "Stamping the offline worker" VERBATIM)
+add_dependencies(smiralum_offline_worker Smiralum)
 install(DIRECTORY ${site}/ DESTINATION .)

@@ -42,6 +42,29 @@ var SmiralumStart = (function () {
     navigator.serviceWorker.register("sw.js").catch(function () { /* offline use is a bonus, not a need */ });
   }
 
+  // The module is fetched and compiled from the start, beside the pictures and the script that runs it: it is
+  // the longest step of start-up (bench/README.md).
+  const compiled = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch("smiralum.wasm"))
+    : fetch("smiralum.wasm").then(function (r) {
+        if (!r.ok) throw new Error("smiralum.wasm: " + r.status);
+        return r.arrayBuffer();
+      }).then(WebAssembly.compile);
+  compiled.catch(function (e) {
+    fail("Smiralum se nepodařilo spustit: jeho modul se nenačetl (" + e.message + ").",
+         "Smiralum could not start: its module did not load (" + e.message + ").");
+  });
+
+  // The script that runs the module, asked for before the pictures so that it does not queue behind them; it
+  // runs after this one has set up Module.
+  const script = document.createElement("script");
+  script.src = "smiralum.js";
+  script.onerror = function () {
+    fail("Smiralum se nepodařilo načíst (smiralum.js). Zkontrolujte připojení a zkuste to znovu.",
+         "Smiralum could not be loaded (smiralum.js). Check the connection and try again.");
+  };
+  document.body.appendChild(script);
+
   function fetchBytes(path) {
     return fetch(path).then(function (response) {
       if (!response.ok) throw new Error(path + ": " + response.status);
@@ -49,11 +72,10 @@ var SmiralumStart = (function () {
     }).then(function (buffer) { return [path, new Uint8Array(buffer)]; });
   }
   const fonts = ["Regular", "Bold", "Italic", "BoldItalic"].map(function (f) { return "fonts/LiberationSans-" + f + ".ttf"; });
-  const files = fetchBytes("res/index.txt").then(function (index) {
-    const names = new TextDecoder().decode(index[1]).split("\n").filter(function (l) { return l.trim(); })
-      .map(function (l) { return "res/" + l.trim().split(/\s+/)[2]; });
-    return Promise.all(fonts.concat(names).map(fetchBytes)).then(function (all) { return [index].concat(all); });
-  });
+  // The pictures' files, as the build lists them in res/index.txt, which the program reads: all asked for at once.
+  const pictures = [@SMIRALUM_RESOURCE_FILES@];
+  const files = Promise.all(["res/index.txt"].concat(fonts, pictures.map(function (f) { return "res/" + f; }))
+    .map(fetchBytes));
   files.catch(function (e) {
     fail("Smiralum nemohl načíst své obrázky nebo písmo (" + e.message + "). Zkontrolujte připojení a zkuste to znovu.",
          "Smiralum could not load its pictures or fonts (" + e.message + "). Check the connection and try again.");
@@ -70,6 +92,12 @@ var SmiralumStart = (function () {
         Module.removeRunDependency("site files");
       }, function () { /* told above */ });
     }],
+    instantiateWasm: function (imports, receive) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(function () { /* told above, or by onAbort */ });
+      return {};
+    },
     onRuntimeInitialized: function () {
       performance.mark("module-ready");  // bench/web tells start-up's steps apart by it
       status.hidden = true;
@@ -82,14 +110,6 @@ var SmiralumStart = (function () {
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
   };
-
-  const script = document.createElement("script");
-  script.src = "smiralum.js";
-  script.onerror = function () {
-    fail("Smiralum se nepodařilo načíst (smiralum.js). Zkontrolujte připojení a zkuste to znovu.",
-         "Smiralum could not be loaded (smiralum.js). Check the connection and try again.");
-  };
-  document.body.appendChild(script);
 
   return {
     ended: function (code) {
