@@ -28,6 +28,8 @@
 # CPU is the run time of all threads from /proc/<pid>/task/*/schedstat (nanoseconds). Wall-clock
 # figures: a measurement, never a test.
 set -euo pipefail
+# The private Xvfb of the end-to-end tests (start_display).
+source "$(dirname "$0")/../tests/e2e/lib.bash"
 
 starts=61
 busy_runs=3
@@ -52,16 +54,17 @@ for tool in Xvfb xdpyinfo xev xprop xdotool stdbuf timeout awk; do
     command -v "$tool" >/dev/null || { echo "report.sh: $tool is missing (apt-get install xvfb x11-utils xdotool)" >&2; exit 2; }
 done
 
+# start_display sets an exit trap of its own, for Xvfb alone; the report's, set after it, ends Xvfb too.
+start_display
 work=$(mktemp -d /tmp/smiralum-report.XXXXXX)
-xvfb_pid=
 sleeper=
 started=()
 
 cleanup() {
     local pid
-    for pid in "${started[@]}" $xvfb_pid $sleeper; do kill -TERM "$pid" 2>/dev/null || true; done
+    for pid in "${started[@]}" "$XVFB_PID" $sleeper; do kill -TERM "$pid" 2>/dev/null || true; done
     sleep 0.2
-    for pid in "${started[@]}" $xvfb_pid; do
+    for pid in "${started[@]}" "$XVFB_PID"; do
         kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -86,25 +89,6 @@ sleep_until() {
         wait "$sleeper"
         sleeper=
     fi
-}
-
-start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local deadline=$(($(now_us) + 10000000))
-    until [[ -s $work/display ]] && grep -q '^[0-9]\+$' "$work/display"; do
-        if ! kill -0 "$xvfb_pid" 2>/dev/null || (($(now_us) > deadline)); then
-            echo "report.sh: Xvfb did not start:" >&2
-            cat "$work/xvfb.log" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
-    export DISPLAY=":$(cat "$work/display")"
-    until timeout 2 xdpyinfo >/dev/null 2>&1; do
-        if (($(now_us) > deadline)); then echo "report.sh: display $DISPLAY does not answer" >&2; exit 1; fi
-        sleep 0.05
-    done
 }
 
 launch() {  # $1 program, $2 its output; the pid in $launched
@@ -153,7 +137,6 @@ window_of() {
     exit 1
 }
 
-start_display
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 echo "Display $DISPLAY (Xvfb 1024x768x24); $(nproc) cores, $cpu_model; $(date -u '+%Y-%m-%d %H:%M UTC')"

@@ -19,10 +19,10 @@ set(SKIP_INSTALL_ALL ON)
 add_subdirectory(${SMIRALUM_FREETYPE_SOURCE} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL SYSTEM)
 target_compile_options(freetype PRIVATE -w)
 
-file(GLOB PLATFORM_FREETYPE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/freetype/*.cpp)
 add_library(smiralum_platform_freetype STATIC ${PLATFORM_FREETYPE_SOURCES})
 target_link_libraries(smiralum_platform_freetype PUBLIC smiralum_framework PRIVATE freetype)
 
-file(GLOB PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
-add_library(smiralum_platform_web STATIC ${PLATFORM_WEB_SOURCES})
+add_library(smiralum_platform_web STATIC
+  ${CMAKE_SOURCE_DIR}/platform/web/WebPlatform.cpp ${CMAKE_SOURCE_DIR}/platform/web/WebResources.cpp
+  ${CMAKE_SOURCE_DIR}/platform/web/WebTextView.cpp ${CMAKE_SOURCE_DIR}/platform/web/WebWindowPeer.cpp)
 target_link_libraries(smiralum_platform_web PUBLIC smiralum_framework smiralum_platform_freetype)

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Takes docs/calm-face.png: the calm face as the running program shows it once the first laugh has run
 # back (16 s after start), cut from the window at 1x, with the same cut enlarged to 3x beside it.
-# Usage: docs/calm_face.sh [path to Smiralum] (default: build/app/app/Smiralum, from scripts/run.sh)
+# Usage: docs/calm_face.sh [path to Smiralum] (default: build/app/app/smiralum, from scripts/run.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-build/app/app/Smiralum}
+program=${1:-build/app/app/smiralum}
 [ -x "$program" ] || { echo "Build the program first (scripts/run.sh, or cmake --workflow --preset app)" >&2; exit 1; }
 convert=/usr/bin/convert
 source tests/e2e/lib.bash
 start_display
-QT_QPA_PLATFORM=xcb "$program" &
-win=$(wait_window Smiralum)
+start_x11_program
+win=$PROGRAM_WINDOW
 # The face laughs on start, holds the laugh until the 16-second timer and then runs back in six 40 ms
 # steps; a little more than that and it is calm.
 sleep 17.5

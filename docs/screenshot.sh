@@ -7,8 +7,8 @@ program=${1:-build/app/app/smiralum}
 [ -x "$program" ] || { echo "Build the program first (scripts/run.sh, or cmake --workflow --preset app)" >&2; exit 1; }
 source tests/e2e/lib.bash
 start_display
-QT_QPA_PLATFORM=xcb "$program" &
-win=$(wait_window Smiralum)
+start_x11_program
+win=$PROGRAM_WINDOW
 sleep 1.5
 read -r x y w h <<<"$(geometry "$win")"
 import -window root -crop "${w}x${h}+${x}+${y}" +repage docs/screenshot.png

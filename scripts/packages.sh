@@ -20,6 +20,7 @@ WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev fonts-liberation2 libfreetype6
 # The tests, besides the packages above.
 TEST_PACKAGES=(
   ccache  # the compiler cache the test builds share
+  clang libclang-rt-dev  # the fuzz build: clang with libFuzzer and the sanitizers' run-time libraries
   libgtest-dev libbenchmark-dev
   xdotool x11-utils imagemagick
   weston  # a headless Wayland compositor for the Wayland end-to-end test

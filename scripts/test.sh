@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the whole test suite under the sanitizers and then on the plain build
-# (CMake presets "sanitize" and "test"), gives the bitmap reader's fuzzer a minute when clang is here, builds
-# the web edition and tests it in headless Chromium (preset "web"), and last cross-builds the Windows program
-# and its tests and runs them under Wine (preset "windows").
+# (CMake presets "sanitize" and "test"), gives the bitmap reader's fuzzer a minute (preset "fuzz"), builds the
+# web edition and tests it in headless Chromium (preset "web"), and last cross-builds the Windows program and
+# its tests and runs them under Wine (preset "windows").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh test
@@ -27,20 +27,17 @@ cmake --workflow --preset test
 # The bitmap reader's fuzzer, for a bounded time over a scratch copy of the corpus: the source tree is
 # never written here. By hand, SMIRALUM_FUZZ_MERGE=1 scripts/test.sh merges the inputs that reached new
 # code back into tests/fuzz/corpus (review and commit them like any other change).
-if command -v clang++ >/dev/null; then
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz
-  fuzzer=build/fuzz/tests/fuzz/dib_fuzz
-  scratch=$(mktemp -d)
-  trap 'rm -rf "$scratch"' EXIT
-  cp tests/fuzz/corpus/* "$scratch"/
-  mkdir -p build/fuzz/artifacts
-  "$fuzzer" -max_total_time=60 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ "$scratch"
-  if [ "${SMIRALUM_FUZZ_MERGE:-0}" = 1 ] && [ -z "${CI:-}" ]; then
-    "$fuzzer" -merge=1 -artifact_prefix=build/fuzz/artifacts/ tests/fuzz/corpus "$scratch"
-  fi
-else
-  echo "clang++ is missing: the fuzzer of the bitmap reader was not run"
+# clang and libFuzzer come with the test packages (scripts/packages.sh).
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+fuzzer=build/fuzz/tests/fuzz/dib_fuzz
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp tests/fuzz/corpus/* "$scratch"/
+mkdir -p build/fuzz/artifacts
+"$fuzzer" -max_total_time=60 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ "$scratch"
+if [ "${SMIRALUM_FUZZ_MERGE:-0}" = 1 ] && [ -z "${CI:-}" ]; then
+  "$fuzzer" -merge=1 -artifact_prefix=build/fuzz/artifacts/ tests/fuzz/corpus "$scratch"
 fi
 
 # The web edition: built with Debian's emscripten and tested in Debian's Chromium, headless, driven by the

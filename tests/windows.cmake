@@ -19,9 +19,6 @@ function(smiralum_under_wine)
 endfunction()
 
 # The unit tests: the framework and the program's windows on the screenless backend, as on Linux.
-file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
-# The FreeType glyph renderer is the Linux build's; on Windows text goes through GDI (tests/win32/backend).
-list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/(freetype_glyphs|line_table)_test\\.cpp$")
 add_executable(unit_tests ${UNIT_TEST_SOURCES} support/ResidentBytesWin32.cpp support/SourceTree.cpp)
 target_link_libraries(unit_tests PRIVATE smiralum_program smiralum_platform_null smiralum_assets smiralum_dib_writer
                                          GTest::gtest GTest::gtest_main psapi)
@@ -31,11 +28,10 @@ add_test(NAME windows.unit_tests COMMAND unit_tests)
 set_tests_properties(windows.unit_tests PROPERTIES LABELS unit TIMEOUT 600)
 smiralum_under_wine(windows.unit_tests)
 
-# Tests of the program's resources on Windows: every .cpp directly in tests/win32/, in one executable that,
-# like Smiralum.exe, has the resource script compiled in and reads it through AllResources(); the asset files
-# it compares with come from the source tree (Z: under Wine).
-file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS win32/*.cpp)
-add_executable(win32_tests ${WIN32_TEST_SOURCES} support/SourceTree.cpp ${SMIRALUM_RC})
+# Tests of the program's resources on Windows, in one executable that, like Smiralum.exe, has the resource script
+# compiled in and reads it through AllResources(); the asset files it compares with come from the source tree
+# (Z: under Wine).
+add_executable(win32_tests win32/resources_test.cpp support/SourceTree.cpp ${SMIRALUM_RC})
 set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
 target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main)
 add_test(NAME win32.resources COMMAND win32_tests)

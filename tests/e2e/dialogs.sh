@@ -11,9 +11,8 @@ shots=$(mktemp -d)
 # The colour "r,g,b" of pixel x y of a picture.
 pixel() { /usr/bin/convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$2+$3" info:-; }
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 jokes="S úsměvem jde"
 dedication="O tomto programu"
 

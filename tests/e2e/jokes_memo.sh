@@ -35,9 +35,8 @@ clipboard_holds_jokes() {
 }
 clip="$shots/clipboard.txt"
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 
 # The link "O smíchu" (client 208,288, 45 x 14) opens the dialog; a click into the memo focuses it.
 click_at "$win" 230 295

@@ -4,11 +4,10 @@ source "$(dirname "$0")/lib.bash"
 program=$1
 start_display
 
-QT_QPA_PLATFORM=xcb "$program" &
-first=$!
-wait_window Smiralum >/dev/null
-QT_QPA_PLATFORM=xcb "$program" &
-second=$!
+start_x11_program
+first=$PROGRAM_PID
+launch_x11_program
+second=$PROGRAM_PID
 two_windows() { [ "$(count_windows Smiralum)" -ge 2 ]; }
 wait_until "the second copy opened no window" 10 two_windows
 [ "$(count_windows Smiralum)" -eq 2 ] || fail "$(count_windows Smiralum) windows for two copies"

@@ -3,6 +3,8 @@
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# For a test that cannot run here, which is not a pass: CTest takes exit code 77 as skipped.
+skip() { echo "SKIP: $*"; exit 77; }
 
 # Milliseconds on the wall clock (EPOCHREALTIME, whatever the locale's decimal sign).
 now_ms() {
@@ -80,6 +82,27 @@ start_display() {
   export DISPLAY=":$(tr -d '[:space:]' <"$numberFile")"
   rm -f "$numberFile"
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+}
+
+# launch_x11_program [ENV...] [-- ARG...]: starts the program under test ($program) in the background on
+# the test's X display, with the changes ENV to its environment as env takes them (NAME=VALUE, -u NAME) and
+# the arguments ARG; sets PROGRAM_PID. Redirections given to the call are the program's.
+launch_x11_program() {
+  local changes=()
+  while (($#)) && [ "$1" != -- ]; do
+    changes+=("$1")
+    shift
+  done
+  (($#)) && shift
+  env "${changes[@]}" QT_QPA_PLATFORM=xcb "$program" "$@" &
+  PROGRAM_PID=$!
+}
+
+# start_x11_program [ENV...] [-- ARG...]: launch_x11_program, then waits for the program's window and sets
+# PROGRAM_WINDOW to its id.
+start_x11_program() {
+  launch_x11_program "$@"
+  PROGRAM_WINDOW=$(wait_window Smiralum)
 }
 
 # Starts openbox on the test's display and waits until it manages it. On a busy machine openbox now and

@@ -5,9 +5,8 @@ program=$1
 start_display
 
 # Arguments are ignored, also those Qt would otherwise read.
-QT_QPA_PLATFORM=xcb "$program" -platform offscreen -style windows --geometry 10x10 anything &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program -- -platform offscreen -style windows --geometry 10x10 anything
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 read -r x y w h <<<"$(geometry "$win")"
 [ "$w $h" = "434 306" ] || fail "window is ${w}x${h}, not 434x306"
 [ "$x $y" = "295 231" ] || fail "window is at $x,$y, not centred at 295,231"

@@ -5,9 +5,8 @@ source "$(dirname "$0")/lib.bash"
 program=$1
 start_display
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 read -r x y _ _ <<<"$(geometry "$win")"
 panel="215x131+$((x + 207))+$((y + 47))"
 

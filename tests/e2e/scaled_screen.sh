@@ -19,9 +19,9 @@ picture_sum() { capture "$1" "$work/now.ppm" && md5sum <"$work/now.ppm"; }
 shoot() {
   local name=$1 scale id x y
   shift
-  env "$@" QT_QPA_PLATFORM=xcb "$program" &
-  local pid=$!
-  id=$(wait_window Smiralum)
+  start_x11_program "$@"
+  local pid=$PROGRAM_PID
+  id=$PROGRAM_WINDOW
   settle "$name: the window did not settle after it opened" picture_sum "$id" >/dev/null
   capture "$id" "$work/$name-before.ppm"
   eval "$(xdotool getwindowgeometry --shell "$id")"

@@ -46,9 +46,8 @@ wait_until "the accessibility bus does not answer" 10 a11y_bus_up
 # The accessibility bus's own daemon, a child of the launcher.
 helpers+=($(pgrep -P "${helpers[0]}" || true))
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-wait_window Smiralum >/dev/null
+start_x11_program
+pid=$PROGRAM_PID
 # The registry is started on the accessibility bus when the first client asks for it.
 $client dump >/dev/null
 registry=$(bus_pid "$a11y" org.a11y.atspi.Registry 2>/dev/null || true)
@@ -84,9 +83,8 @@ wait_exit $pid
 
 # At twice the scale a reader is told the places in the screen's own pixels, where the X server has
 # the window: the portrait one logical pixel in, at twice its size; the button likewise.
-QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program QT_SCALE_FACTOR=2
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 places_right() {
   local wx wy ww wh got
   read -r wx wy ww wh <<<"$(geometry "$win")"

@@ -5,7 +5,7 @@
 # clipboard intact, and Enter stays with the memo; at the end Escape does nothing on the portrait window and
 # Enter ends the program with 0.
 source "$(dirname "$0")/lib.bash"
-source "$(dirname "$0")/wayland.bash"
+source "$(dirname "$0")/wayland_sway.bash"
 program=$1
 jokes_file="$(dirname "$0")/../../assets/jokes.txt"
 need_wayland_tools

@@ -5,7 +5,7 @@
 # portrait moving nothing, keys going to the one of two copies that has the focus, and the button ending
 # the program with 0.
 source "$(dirname "$0")/lib.bash"
-source "$(dirname "$0")/wayland.bash"
+source "$(dirname "$0")/wayland_sway.bash"
 program=$1
 need_wayland_tools
 start_sway

@@ -4,7 +4,7 @@
 # and back), a click on the portrait still lands where it is aimed, and the compositor's close command
 # ends the program with 0.
 source "$(dirname "$0")/lib.bash"
-source "$(dirname "$0")/wayland.bash"
+source "$(dirname "$0")/wayland_sway.bash"
 program=$1
 need_wayland_tools
 start_sway 2
@@ -16,19 +16,14 @@ read -r x y w h <<<"$(wait_window Smiralum)"
 # Outside any window the compositor's cursor, drawn at the output's scale, is in no picture of the window.
 if [ "$x" -le 1 ] || [ "$y" -le 1 ]; then fail "the window is at $x,$y, over the mouse's resting place"; fi
 
-# Waits until two pictures of the window 0.3 s apart agree, and leaves the last in FILE.
-settle() {
-  local previous="" current
-  for _ in $(seq 1 40); do
-    alive
-    shot "$1" "$x" "$y" 434 306
-    current=$(/usr/bin/convert "$1" -format '%#' info:)
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-    sleep 0.3
-  done
-  fail "the window's picture never came to rest"
+# window_picture FILE: takes a picture of the window into FILE and prints its pixel hash.
+window_picture() {
+  alive
+  shot "$1" "$x" "$y" 434 306
+  /usr/bin/convert "$1" -format '%#' info:
 }
+# settled_picture FILE: waits until two pictures of the window 0.3 s apart agree, and leaves the last in FILE.
+settled_picture() { settle "the window's picture never came to rest" window_picture "$1" >/dev/null; }
 # The number of pixels in which two pictures of the same size differ.
 differing() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true; }
 size_of() { /usr/bin/identify -format '%wx%h' "$1"; }
@@ -57,7 +52,7 @@ redrawn() { shot "$back" "$x" "$y" 434 306 && [ "$(differing "$big" "$back")" = 
 alike=""
 for attempt in 1 2 3; do
   click_portrait
-  settle "$big"
+  settled_picture "$big"
   [ "$(size_of "$big")" = 868x612 ] || fail "at scale 2 the window's picture is $(size_of "$big"), not 868x612"
   swaymsg output HEADLESS-1 scale 1 >/dev/null
   poll 5 scaled_alike || { echo "attempt $attempt: at scale 1, $(differing "$big" "$enlarged") pixels differ"; swaymsg output HEADLESS-1 scale 2 >/dev/null; continue; }
@@ -72,7 +67,7 @@ done
 face="200x382+76+48" panel="430x262+414+94"
 after=$WORK/shots/after.png
 click_portrait
-settle "$after"
+settled_picture "$after"
 [ "$(part_hash "$after" $face)" != "$(part_hash "$big" $face)" ] || fail "a click at scale 2 left the face as it was"
 [ "$(part_hash "$after" $panel)" != "$(part_hash "$big" $panel)" ] || fail "a click at scale 2 left the aphorism as it was"
 

@@ -8,9 +8,8 @@ start_window_manager
 
 dialog_name="O tomto programu"
 
-QT_QPA_PLATFORM=xcb "$program" &
-pid=$!
-win=$(wait_window Smiralum)
+start_x11_program
+pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 
 # Moved from outside, then dragged by its background with the middle button (which takes no capture):
 # the drag starts from where the window is now.

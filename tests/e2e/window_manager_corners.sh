@@ -52,8 +52,8 @@ check_centred() {
 # ---- Started with standard error closed, without a runtime directory or a session bus ---------------------
 # Descriptor 2 must not be taken by the X connection: the warning about the runtime directory would go into
 # the protocol, and the program would wait for ever for an answer.
-env -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS "$mark" QT_QPA_PLATFORM=xcb "$program" 2>&- &
-pid=$!
+launch_x11_program -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS "$mark" 2>&-
+pid=$PROGRAM_PID
 win=$(wait_window Smiralum)
 
 # ---- Dialogs are centred by their outer frame ------------------------------------------------------------
@@ -107,8 +107,8 @@ fi
 
 # ---- Enter held before the window shows does not end the program (standard output closed this time) -------
 xdotool keydown Return
-env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb "$program" >&- 2>/dev/null &
-pid=$!
+launch_x11_program -u XDG_RUNTIME_DIR >&- 2>/dev/null
+pid=$PROGRAM_PID
 win=$(wait_window Smiralum)
 holds_for "Enter held from before the start ended the program" 1.5 is_running $pid
 xdotool keyup Return

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The real program on Wayland, under a headless weston: its window is mapped and drawn, it repaints
 # at start-up and at the timer's first trigger, and it says nothing on its error output meanwhile.
-# Input on Wayland is tested under sway (wayland_*.sh); weston gives no test input, but it is another
+# Input on Wayland is tested under sway (the scripts that source wayland_sway.bash); weston gives no test input, but it is another
 # compositor, and here the timer alone makes the trigger.
 source "$(dirname "$0")/lib.bash"
 program=$1
 
-skip() { echo "SKIP: $*"; exit 77; }
 command -v weston >/dev/null || skip "weston is missing (Debian package weston)"
 command -v weston-screenshooter >/dev/null || skip "weston-screenshooter is missing (Debian package weston)"
 compgen -G "/usr/lib/*/libweston-*/headless-backend.so" >/dev/null || skip "weston has no headless backend"

@@ -1,11 +1,9 @@
 # Shared helpers of the end-to-end tests under a headless sway: the compositor and the program run as an
 # unprivileged user when the test runs as root (sway refuses root), a virtual mouse and keyboard give input
 # as a user would, windows are found in sway's tree and pictures are taken with grim.
-# Sourced after lib.bash, whose waiting helpers it uses (poll, wait_until, holds_for, wait_exit) and whose
+# Sourced after lib.bash, whose helpers it uses (skip, poll, wait_until, holds_for, wait_exit) and whose
 # X11 window helpers (wait_window, has_window, click_at) it replaces with sway's. The tests get the virtual
 # mouse's path in SMIRALUM_WLPOINTER.
-
-skip() { echo "SKIP: $*"; exit 77; }
 
 # Skips the test, saying why, where a tool it needs is missing.
 need_wayland_tools() {
