@@ -44,12 +44,16 @@ var SmiralumStart = (function () {
 
   // The module is fetched and compiled from the start, beside the pictures and the script that runs it: it is
   // the longest step of start-up (bench/README.md).
+  function compileFetched() {
+    return fetch("smiralum.wasm").then(function (r) {
+      if (!r.ok) throw new Error("smiralum.wasm: " + r.status);
+      return r.arrayBuffer();
+    }).then(WebAssembly.compile);
+  }
+  // A server that does not call the module application/wasm gets it compiled the slower way.
   const compiled = WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch("smiralum.wasm"))
-    : fetch("smiralum.wasm").then(function (r) {
-        if (!r.ok) throw new Error("smiralum.wasm: " + r.status);
-        return r.arrayBuffer();
-      }).then(WebAssembly.compile);
+    ? WebAssembly.compileStreaming(fetch("smiralum.wasm")).catch(compileFetched)
+    : compileFetched();
   compiled.catch(function (e) {
     fail("Smiralum se nepodařilo spustit: jeho modul se nenačetl (" + e.message + ").",
          "Smiralum could not start: its module did not load (" + e.message + ").");

@@ -49,14 +49,14 @@ async function expectMessage(page) {
 }
 
 for (const missing of ["smiralum.wasm", "smiralum.js", "res/portrait.bmp", "fonts/LiberationSans-Regular.ttf"]) {
-  test(`a site whose ${missing} fails to load says so plainly`, async () => {
+  test(`a site whose ${missing} fails to load says so plainly`, async (t) => {
     const broken = await serveSite({ missing: [missing] });
+    t.after(() => broken.close());
     const context = await browser.newContext({ serviceWorkers: "block" });
     const page = await context.newPage();
     await page.goto(broken.url);
     await expectMessage(page);
     await context.close();
-    await broken.close();
   });
 }
 
@@ -66,5 +66,15 @@ test("a browser without WebAssembly is told so plainly", async () => {
   const page = await context.newPage();
   await page.goto(server.url);
   await expectMessage(page);
+  await context.close();
+});
+
+test("a server that does not know WebAssembly's content type still serves a working page", async (t) => {
+  const plain = await serveSite({ types: { ".wasm": "application/octet-stream" } });
+  t.after(() => plain.close());
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(plain.url);
+  await waitRunning(page);
   await context.close();
 });
