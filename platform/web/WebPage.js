@@ -484,5 +484,5 @@ var SmiralumPage = (function () {
   return { EV, start, push, waitForEvent, take, schedule, screenSize, createWindow, destroyWindow, setTitle,
            setSize, moveTo, show, setEnabled, setModal, activate, present, createView, destroyView, viewBounds,
            viewVisible, viewEnabled, viewFocused, viewFont, viewColor, viewReadOnly, viewScrollBars, viewWordWrap,
-           viewText, viewLabel, mirrorWindow, mirror, showError, ended, windows };
+           viewText, viewLabel, mirrorWindow, mirror, showError, ended };
 })();

@@ -46,10 +46,10 @@ TRect TWebPlatform::ScreenRect() const {
     return {0, 0, size[0], size[1]};
 }
 
+// The desktop's own renderer on FreeType compiled for the page: text is laid out to the pixel as on the desktop.
+// The memo takes the same faces from the page's style sheet.
 std::shared_ptr<IGlyphRenderer> TWebPlatform::CreateGlyphRenderer() {
-    auto glyphs = std::make_shared<TFreeTypeGlyphRenderer>(FFontDir);
-    if (FGlyphs.expired()) FGlyphs = glyphs;
-    return glyphs;
+    return std::make_shared<TFreeTypeGlyphRenderer>(FFontDir);
 }
 
 std::int64_t TWebPlatform::NowMs() const { return static_cast<std::int64_t>(emscripten_get_now()); }

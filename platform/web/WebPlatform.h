@@ -50,7 +50,6 @@ private:
     void PaintPending();
 
     std::string FFontDir;
-    std::weak_ptr<IGlyphRenderer> FGlyphs;
     std::function<void()> FOnWakeup;
     int FWakeupGeneration = 0;  // the page's wake-up carries it, so that a replaced one is ignored
     int FNextId = 1;
