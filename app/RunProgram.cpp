@@ -29,7 +29,7 @@ int RunProgram(IPlatform& platform, const TResources& resources, const std::stri
     } catch (const std::exception& e) {
         // Only start-up can get here (fonts, resources); handlers report through the application. The
         // message goes to a box as well, for whoever started the program from the desktop menu.
-        platform.ShowError("Smiralum cannot start", e.what());
+        platform.ShowError(StartFailureTitle, e.what());
         return 1;
     }
     return 0;

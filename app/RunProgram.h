@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The title of the box that says why the program could not start.
+inline constexpr const char* StartFailureTitle = "Smiralum cannot start";
+
 // Runs the program on platform with its built-in resources until its main window closes; exePath gives
 // the application's title. Returns the exit code: 0, or 1 when start-up failed (the failure is shown
 // through the platform).

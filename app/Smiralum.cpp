@@ -5,14 +5,25 @@
 #include "platform/qt/QtProcessSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 
+namespace {
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+}  // namespace
+
 int main(int, char** argv) {
-    // Standard descriptors and environment first, while this is the only thread.
+    // Standard descriptors and environment first, while this is the only thread; from here on the
+    // environment is only read.
     PrepareQtProcess();
-    if (const std::string noDisplay = TQtPlatform::WhyNoDisplay(argv[0]); !noDisplay.empty()) {
+    if (const std::string noDisplay =
+            TQtPlatform::WhyNoDisplay(argv[0], Env("QT_QPA_PLATFORM"), Env("DISPLAY"), Env("WAYLAND_DISPLAY"));
+        !noDisplay.empty()) {
         std::fprintf(stderr, "%s\n", noDisplay.c_str());
         return 1;
     }
@@ -24,7 +35,12 @@ int main(int, char** argv) {
         // The desktop entry's name lets the window system find the program's icon and menu entry.
         platform = std::make_unique<TQtPlatform>(TQtProgramInfo{argv[0], "smiralum", "Smiralum"});
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Smiralum cannot start: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", StartFailureTitle, e.what());
+        return 1;
+    }
+    // Started from a desktop menu there is no terminal to read standard error: a box says it too.
+    if (const std::string why = platform->WhyScreenCannotShowProgram(); !why.empty()) {
+        platform->ShowError(StartFailureTitle, why);
         return 1;
     }
     // The title is the name the program is known by, as Smiralum.exe gives it on Windows; the file itself is

@@ -28,7 +28,6 @@ std::vector<std::string> JokeLines() {
 // A new form each time, so every showing is a first one. The argument 0 shows the memo empty, for the
 // share of the window and the view themselves.
 void BM_MemoFirstShowing(benchmark::State& state) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, and none used if there is one
     TQtPlatform qt({"smiralum_bench", "", ""});
     TApplication app(qt, TestResources(), "/usr/bin/Smiralum");
     const std::vector<std::string> lines = state.range(0) ? JokeLines() : std::vector<std::string>{};

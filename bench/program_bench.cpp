@@ -130,7 +130,6 @@ BENCHMARK(BM_ButtonPaint_NullGlyphs);
 // makes the renderer). That renderer needs a Qt application object; it lives only as long as this run (outside the timing), because one left for the
 // process's exit handlers would be torn down after Qt's own statics and crash.
 void BM_ButtonPaint_QtGlyphs(benchmark::State& state) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, and none used if there is one
     TQtPlatform qt({"smiralum_bench", "", ""});
     const std::shared_ptr<IGlyphRenderer> glyphs = qt.CreateGlyphRenderer();
     ButtonPaint(state, glyphs.get());

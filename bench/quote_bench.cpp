@@ -22,7 +22,6 @@ namespace {
 // benchmark (see program_bench.cpp for why).
 struct TQtText {
     std::unique_ptr<TQtPlatform> Qt = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
         return std::make_unique<TQtPlatform>(TQtProgramInfo{"smiralum_bench", "", ""});
     }();
 };

@@ -8,6 +8,13 @@
 #include <algorithm>
 #include <utility>
 
+TPoint CentredOnScreen(const TRect& screen, const TRect& workArea, int width, int height) {
+    // A window larger than the screen would go up and left of it, its caption and its top-left controls
+    // out of reach: its top-left corner stays on the work area instead, and only its far side is cut off.
+    return {std::max(screen.Left + (screen.Width() - width) / 2, workArea.Left),
+            std::max(screen.Top + (screen.Height() - height) / 2, workArea.Top)};
+}
+
 // ---- TCustomForm ----------------------------------------------------------------------------------
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), FCanvas(*this) {
@@ -105,9 +112,9 @@ void TCustomForm::Show() {
     if (!FShownBefore) {
         FShownBefore = true;
         if (FPosition == poScreenCenter) {
-            const TRect area = Application->Platform().ScreenRect();
-            SetBoundsQuietly(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
-                             Width(), Height());
+            const TPoint at = CentredOnScreen(Application->Platform().ScreenRect(), Application->Platform().WorkArea(),
+                                              Width(), Height());
+            SetBoundsQuietly(at.X, at.Y, Width(), Height());
         }
     }
     FPeer->MoveTo({Left(), Top()});

@@ -13,6 +13,10 @@
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poDefault, poScreenCenter };
 
+// Where a poScreenCenter window of this outer size goes: centred on the screen where it fits, and never
+// with its top-left corner up or left of the work area.
+TPoint CentredOnScreen(const TRect& screen, const TRect& workArea, int width, int height);
+
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;

@@ -153,6 +153,9 @@ public:
                                                       const TSurface& backing) = 0;
     // The whole primary screen, desktop panels included.
     virtual TRect ScreenRect() const = 0;
+    // The part of the primary screen that windows may cover: the whole screen less the desktop's panels.
+    // The default is the whole screen, for a backend that cannot tell.
+    virtual TRect WorkArea() const { return ScreenRect(); }
     // The text renderer for the application object, which owns it and hands it to every canvas. The
     // native children of the windows this platform makes (text views) take their faces from the first
     // renderer it made that is still alive. Throws, naming the real cause and file, when the fonts

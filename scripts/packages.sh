@@ -7,7 +7,7 @@ set -euo pipefail
 # Building and running the program.
 RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev fonts-liberation2 libfreetype-dev zlib1g-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libx11-dev libdbus-1-dev fonts-liberation2 libfreetype-dev zlib1g-dev
   qt6-wayland  # Qt's Wayland plugin: the program runs natively in a Wayland session
   xvfb xauth  # the virtual display scripts/run.sh points to when there is no screen (xvfb-run)
 )

@@ -21,6 +21,8 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override { return FScreenRect; }
+    // The screen unless SetWorkArea chose less.
+    TRect WorkArea() const override { return FWorkArea.IsEmpty() ? FScreenRect : FWorkArea; }
     // The renderer chosen with SetGlyphs (borrowed, not owned), else box glyphs of its own.
     std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
     std::int64_t NowMs() const override { return FNowMs; }
@@ -35,6 +37,7 @@ public:
     // The renderer the next application object gets; nullptr for box glyphs.
     void SetGlyphs(IGlyphRenderer* glyphs) { FGlyphs = glyphs; }
     void SetScreenRect(const TRect& screen) { FScreenRect = screen; }
+    void SetWorkArea(const TRect& area) { FWorkArea = area; }
     // Queues an event for the event loop (input, a click, anything that would come from outside).
     void Post(std::function<void()> event) { FPosted.push_back(std::move(event)); }
     // Moves the clock forward, firing each timer at its due moment, and runs pending repaints.
@@ -53,6 +56,7 @@ public:
 private:
     IGlyphRenderer* FGlyphs = nullptr;
     TRect FScreenRect{0, 0, 1024, 768};
+    TRect FWorkArea;  // empty: the whole screen
     std::int64_t FNowMs = 0;
     std::int64_t FWakeupDue = -1;
     std::function<void()> FOnWakeup;

@@ -51,6 +51,46 @@ std::uint16_t VirtualKeyOf(int key) {
     return 0;
 }
 
+TKeyPressTold KeyPressOf(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool repeat) {
+    TKeyPressTold told;
+    told.Shift = ModifierState(modifiers);
+    // Shift+Tab arrives as its own key, often without the Shift modifier.
+    if (key == Qt::Key_Backtab) told.Shift |= ssShift;
+    if (repeat) told.Shift |= ssRepeat;
+    told.Vk = VirtualKeyOf(key);
+    told.Alt = (modifiers & Qt::AltModifier) != 0;
+    // A held key types its character once: a held accelerator must not press its button again.
+    if (repeat) return told;
+    QString typed = text;
+    if (typed.isEmpty() && told.Alt && key >= 0x20 && key <= 0xFF && QChar::isPrint(static_cast<char32_t>(key))) {
+        // With Alt held some keyboards give no text. Qt numbers the keys of printable Latin-1
+        // characters by the character itself (letters in upper case), which is the key's text.
+        const QChar ch(key);
+        typed = (told.Shift & ssShift) ? ch.toUpper() : ch.toLower();
+    }
+    for (const char32_t ch : typed.toUcs4())
+        if (QChar::isPrint(ch)) told.Chars.push_back(ch);
+    return told;
+}
+
+std::optional<TKeyReleaseTold> KeyReleaseOf(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    // Windows repeats only the key-down while a key is held; X11 pairs each repeat with a release.
+    if (autoRepeat) return std::nullopt;
+    const std::uint16_t vk = VirtualKeyOf(key);
+    if (vk == 0) return std::nullopt;
+    TShiftState shift = ModifierState(modifiers);
+    if (key == Qt::Key_Backtab) shift |= ssShift;
+    return TKeyReleaseTold{vk, shift};
+}
+
+TMouseTold MouseOf(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, bool doubleClick) {
+    TMouseTold told;
+    told.Shift = ModifierState(modifiers) | ButtonState(held) | (doubleClick ? ssDouble : 0);
+    TMouseButton b;
+    if (ButtonOf(button, b)) told.Button = b;
+    return told;
+}
+
 }  // namespace qtinput
 
 bool TQtKeyRepeats::Press(const QKeyEvent& e) {

@@ -4,10 +4,13 @@
 #include "framework/Types.h"
 
 #include <QEvent>
+#include <QString>
 #include <Qt>
 
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 class QKeyEvent;
@@ -50,6 +53,33 @@ bool ButtonOf(Qt::MouseButton b, TMouseButton& out);
 
 // The Windows virtual key code of a Qt key, or 0 for keys the program never meets.
 std::uint16_t VirtualKeyOf(int key);
+
+// What a key press tells the window's sink: a key-down (when Vk is not 0), then each character typed.
+struct TKeyPressTold {
+    std::uint16_t Vk = 0;
+    TShiftState Shift = 0;
+    std::u32string Chars;  // printable characters only; none for a press that repeats a key already down
+    bool Alt = false;      // Alt was held: the characters are accelerators
+};
+// key, modifiers and text as Qt gives them; repeat: the press repeats a key already down (TQtKeyRepeats).
+TKeyPressTold KeyPressOf(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool repeat);
+
+// What a key release tells the sink, or nothing (an auto-repeat's release, a key the program never meets).
+struct TKeyReleaseTold {
+    std::uint16_t Vk = 0;
+    TShiftState Shift = 0;
+};
+std::optional<TKeyReleaseTold> KeyReleaseOf(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+
+// What a press, release or move of the mouse tells the sink: which button (none for a move, or for a
+// button no Windows message names) and the shift state with the buttons held.
+struct TMouseTold {
+    std::optional<TMouseButton> Button;
+    TShiftState Shift = 0;
+};
+// doubleClick marks the second press of a double click.
+TMouseTold MouseOf(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers,
+                   bool doubleClick = false);
 
 }  // namespace qtinput
 

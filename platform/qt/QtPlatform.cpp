@@ -2,10 +2,11 @@
 // error boxes. Windows live in QtWindowPeer, glyphs in QtGlyphs.
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtDisplayProbe.h"
 #include "platform/qt/QtPresenter.h"
-#include "platform/qt/QtProcessSetup.h"
 #include "platform/qt/QtWakeTimer.h"
 #include "platform/qt/QtWindowPeer.h"
+#include "platform/qt/X11MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -35,20 +36,37 @@ std::string Env(const char* name) {
     return v ? v : "";
 }
 
-// Which display could not be reached, from what the environment asked Qt for.
-std::string DisplayFailure() {
-    const std::string platform = Env("QT_QPA_PLATFORM"), x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
-    if (!platform.empty()) return "the window system \"" + platform + "\" named by QT_QPA_PLATFORM cannot be started";
-    std::vector<std::string> tried;
-    if (!x.empty()) tried.push_back("the X display \"" + x + "\" (DISPLAY)");
-    if (!wayland.empty()) tried.push_back("the Wayland display \"" + wayland + "\" (WAYLAND_DISPLAY)");
-    if (tried.empty()) return "DISPLAY and WAYLAND_DISPLAY are not set";
-    return tried.size() == 1 ? tried[0] + " does not answer" : tried[0] + " and " + tried[1] + " do not answer";
+// What the environment asked Qt for: QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY, empty when unset; and
+// whether the X server behind DISPLAY is there but turned us away.
+struct TDisplayAsked {
+    std::string Platform, X11, Wayland;
+    bool X11Refused = false;
+};
+
+// Which display could not be reached, and how.
+std::string DisplayFailure(const TDisplayAsked& d) {
+    if (!d.Platform.empty()) return "the window system \"" + d.Platform + "\" named by QT_QPA_PLATFORM cannot be started";
+    const std::string x = "the X display \"" + d.X11 + "\" (DISPLAY)";
+    const std::string wayland = "the Wayland display \"" + d.Wayland + "\" (WAYLAND_DISPLAY)";
+    if (d.X11Refused) {
+        const std::string refused = x + " refused the connection: this user has no access to it";
+        return d.Wayland.empty() ? refused : wayland + " does not answer, and " + refused;
+    }
+    if (!d.X11.empty() && !d.Wayland.empty()) return x + " and " + wayland + " do not answer";
+    if (!d.X11.empty()) return x + " does not answer";
+    if (!d.Wayland.empty()) return wayland + " does not answer";
+    return "DISPLAY and WAYLAND_DISPLAY are not set";
 }
 
-// What the program says when it has no display: which one failed, and how to run on a virtual one.
-std::string CannotOpenWindow(const std::string& programPath) {
-    return "Cannot open a window: " + DisplayFailure() + ".\nTo run it on a virtual display: xvfb-run -a " + programPath;
+// What the program says when it has no display: which one failed, and what to do: get access to a
+// display that refused us (its cookie through XAUTHORITY, as after sudo or as another user, or xhost
+// run by its owner), or run on a virtual one.
+std::string CannotOpenWindow(const std::string& programPath, const TDisplayAsked& d) {
+    const std::string advice =
+        d.X11Refused ? "To be let in: set XAUTHORITY to the file holding the display's cookie (the one its owner "
+                       "uses), or have its owner allow this user with xhost +SI:localuser:NAME"
+                     : "To run it on a virtual display: xvfb-run -a " + programPath;
+    return "Cannot open a window: " + DisplayFailure(d) + ".\n" + advice;
 }
 
 // While QApplication is being made: Qt's own start-up messages are held back, and its fatal one
@@ -62,7 +80,10 @@ std::vector<QString> GHeldMessages;
 // fatal text (which advises reinstalling) is left out.
 void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", CannotOpenWindow(GStartingProgram).c_str());
+        TDisplayAsked asked{Env("QT_QPA_PLATFORM"), Env("DISPLAY"), Env("WAYLAND_DISPLAY")};
+        // Asked only now that it failed: a server listening there has turned the connection away.
+        asked.X11Refused = asked.Platform.empty() && !asked.X11.empty() && X11ServerListens(asked.X11);
+        std::fprintf(stderr, "%s\n", CannotOpenWindow(GStartingProgram, asked).c_str());
         if (!text.contains(QLatin1String("no Qt platform plugin could be initialized")))
             GHeldMessages.push_back(qFormatLogMessage(type, context, text));
         if (!GHeldMessages.empty()) std::fprintf(stderr, "Qt reported:\n");
@@ -133,12 +154,12 @@ struct TQtPlatform::TImpl {
 TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique<TImpl>()) {
     if (QCoreApplication::instance()) throw std::runtime_error("A Qt application object already exists");
     TImpl& f = *FImpl;
-    // Before the faces' thread starts. The program calls it earlier still, before any thread of its own;
-    // a second call changes nothing.
-    PrepareQtProcess();
     f.Arg0 = program.ProgramPath.empty() ? std::string("program") : program.ProgramPath;
-    // Qt aborts the process when it cannot reach a display; say why instead.
-    if (const std::string why = WhyNoDisplay(f.Arg0); !why.empty()) throw std::runtime_error(why);
+    // Qt aborts the process when it cannot reach a display; say why instead. Only read here: the
+    // environment was settled by PrepareQtProcess before any thread started.
+    if (const std::string why = WhyNoDisplay(f.Arg0, Env("QT_QPA_PLATFORM"), Env("DISPLAY"), Env("WAYLAND_DISPLAY"));
+        !why.empty())
+        throw std::runtime_error(why);
     try {
         f.Faces = std::async(std::launch::async, [] { return TFreeTypeGlyphRenderer(); });
     } catch (const std::system_error&) {
@@ -154,10 +175,6 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
     for (const QString& held : GHeldMessages) std::fprintf(stderr, "%s\n", held.toLocal8Bit().constData());
     GHeldMessages.clear();
 
-    // A palette screen shows the program's pictures as black: say so instead.
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 15)
-        throw std::runtime_error("The screen has " + std::to_string(screen->depth()) +
-                                 " bits per pixel; the program needs at least 15 (thousands of colours)");
     // The framework decides when the program ends, not the last visible window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (!program.DesktopFileName.empty())
@@ -176,9 +193,18 @@ TQtPlatform::TQtPlatform(const TQtProgramInfo& program) : FImpl(std::make_unique
 
 TQtPlatform::~TQtPlatform() = default;
 
-std::string TQtPlatform::WhyNoDisplay(const std::string& programPath) {
-    if (!Env("QT_QPA_PLATFORM").empty() || !Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty()) return {};
-    return CannotOpenWindow(programPath);
+std::string TQtPlatform::WhyScreenCannotShowProgram() const {
+    // A palette screen shows the program's pictures as black.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 15)
+        return "The screen has " + std::to_string(screen->depth()) +
+               " bits per pixel; the program needs at least 15 (thousands of colours)";
+    return {};
+}
+
+std::string TQtPlatform::WhyNoDisplay(const std::string& programPath, const std::string& platform,
+                                      const std::string& x11Display, const std::string& waylandDisplay) {
+    if (!platform.empty() || !x11Display.empty() || !waylandDisplay.empty()) return {};
+    return CannotOpenWindow(programPath, {platform, x11Display, waylandDisplay});
 }
 
 std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
@@ -189,6 +215,11 @@ std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const 
 TRect TQtPlatform::ScreenRect() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? ToTRect(screen->geometry()) : TRect{};
+}
+
+TRect TQtPlatform::WorkArea() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? ToTRect(screen->availableGeometry()) : TRect{};
 }
 
 std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() {
@@ -232,6 +263,10 @@ void TQtPlatform::ShowError(const std::string& title, const std::string& message
     IPlatform::ShowError(title, message);
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+    // Qt cannot paint on a palette screen (its box would stay blank); X's own core drawing can.
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        platform == QLatin1String("xcb") && screen && screen->depth() < 15 && ShowX11MessageBox(title, message))
+        return;
     QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(message));
 }
 

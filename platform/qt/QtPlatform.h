@@ -23,24 +23,31 @@ struct TQtProgramInfo {
 class TQtPresenter;
 
 // The one application object of the process. Create it once, before any window, and destroy every
-// window peer before it.
+// window peer before it. PrepareQtProcess (QtProcessSetup.h) must have run first, before any thread.
 class TQtPlatform final : public IPlatform {
 public:
-    // Throws std::runtime_error when an application object already exists or the screen cannot show
-    // the program. A display that does not answer ends the process with exit code 1 and a message
-    // naming the display (Qt cannot carry on without one, and would abort).
+    // Throws std::runtime_error when an application object already exists or no display is named. A
+    // display that does not answer or refuses the connection ends the process with exit code 1 and a
+    // message naming the display (Qt cannot carry on without one, and would abort).
     explicit TQtPlatform(const TQtProgramInfo& program);
     ~TQtPlatform() override;
     TQtPlatform(const TQtPlatform&) = delete;
     TQtPlatform& operator=(const TQtPlatform&) = delete;
 
-    // Empty when a display is named; otherwise what to tell the user: that none is, and how to run the
-    // program (at programPath) on a virtual one. Usable before construction.
-    static std::string WhyNoDisplay(const std::string& programPath);
+    // Empty when a display is named (platform, x11Display and waylandDisplay are QT_QPA_PLATFORM, DISPLAY
+    // and WAYLAND_DISPLAY, empty when unset); otherwise what to tell the user: that none is, and how to
+    // run the program (at programPath) on a virtual one. Usable before construction.
+    static std::string WhyNoDisplay(const std::string& programPath, const std::string& platform,
+                                    const std::string& x11Display, const std::string& waylandDisplay);
+
+    // Empty when the screen can show the program; otherwise why not (a palette screen, on which its
+    // pictures would be black). The platform still works well enough to show that in a message box.
+    std::string WhyScreenCannotShowProgram() const;
 
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override;
+    TRect WorkArea() const override;
     std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
     std::int64_t NowMs() const override;
     // What puts the windows' pixels on screen; a timer's tick opens a frame batch on it.

@@ -1,7 +1,10 @@
 // The process's standard descriptors and the environment for Qt, settled before anything starts.
 #include "platform/qt/QtProcessSetup.h"
 
+#include "platform/qt/SessionBusProbe.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -33,10 +36,22 @@ bool SessionBusReachable(const char* address, const char* runtimeDir) {
     return stat((std::string(runtimeDir) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-void PrepareQtProcess() {
+std::string SessionBusAddress(const char* address, const char* runtimeDir) {
+    if (address && *address) return address;
+    if (!SessionBusReachable(address, runtimeDir)) return {};
+    return "unix:path=" + std::string(runtimeDir) + "/bus";
+}
+
+void PrepareQtProcess(int busTimeoutMs) {
     ReopenClosedStandardDescriptors();
     setenv("QT_NO_GLIB", "1", /*overwrite=*/0);
-    if (!SessionBusReachable(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR")))
+    const std::string bus = SessionBusAddress(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"));
+    const bool answers = !bus.empty() && SessionBusAnswers(bus, busTimeoutMs);
+    if (!bus.empty() && !answers)
+        std::fprintf(stderr,
+                     "The session bus (%s) does not answer: running without screen-reader support.\n",
+                     bus.c_str());
+    if (!answers)
         // Not a socket: a connection is refused at once, and libdbus never falls back to launching one.
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
 }

@@ -5,11 +5,12 @@
 #include "platform/qt/QtAccessible.h"
 #include "platform/qt/QtGlyphs.h"
 #include "platform/qt/QtInput.h"
+#include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtPresenter.h"
 #include "platform/qt/QtTextView.h"
+#include "platform/qt/QtWindowWatch.h"
 #include "platform/qt/QtX11.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -42,49 +43,11 @@ namespace {
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
 
-// Wayland does not let a window place itself or tell where it is on the screen.
-bool WindowsPlaceThemselves() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
 // A view of a surface as a QImage over the same pixels: 0xFFRRGGBB words are exactly Format_RGB32.
 QImage WrapReadOnly(const TSurface& s) {
     return QImage(reinterpret_cast<const uchar*>(s.Pixels().data()), s.Width(), s.Height(),
                   static_cast<qsizetype>(s.Width()) * 4, QImage::Format_RGB32);
 }
-
-// The program's modal dialog, brought back to the user after a press on, or an activation of, a window
-// it blocks: restored if the window manager minimised it, raised and focused. Without this, a minimised
-// dialog leaves a program that takes no click and no key and shows no way back. On X11, userTime is the
-// press's time and from the window pressed.
-void BringModalDialogBack(std::uint32_t userTime = 0, std::uint32_t from = 0) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    if (modal->windowState() & Qt::WindowMinimized) modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
-    // Minimised by an X11 window manager's own button, the window is unmapped without Qt knowing it, and
-    // Qt holds an activation back until the window is shown again: asked for here.
-    BringBack(static_cast<std::uint32_t>(modal->winId()), userTime, from);
-    modal->raise();
-    modal->activateWindow();
-}
-
-// Qt does not tell a window that another X client destroyed it (xdotool windowclose, a window
-// manager's kill); the X server does, and this watches for it.
-// It also sees the presses Qt drops on a window a modal dialog blocks.
-class TX11Watch final : public QAbstractNativeEventFilter {
-public:
-    TX11Watch(std::function<void(std::uint32_t)> onDestroyed, std::function<void(const TX11Press&)> onPress)
-        : FOnDestroyed(std::move(onDestroyed)), FOnPress(std::move(onPress)) {}
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        if (const std::uint32_t window = DestroyedWindow(message)) FOnDestroyed(window);
-        if (const TX11Press press = PressOf(message); press.Window != 0) FOnPress(press);
-        return false;
-    }
-
-private:
-    std::function<void(std::uint32_t)> FOnDestroyed;
-    std::function<void(const TX11Press&)> FOnPress;
-};
 
 // ---- The widget ------------------------------------------------------------------------------
 
@@ -111,12 +74,7 @@ public:
                     QMetaObject::invokeMethod(
                         this, [press] { BringModalDialogBack(press.Time, press.Window); }, Qt::QueuedConnection);
                 });
-            QCoreApplication::instance()->installNativeEventFilter(FX11Watch.get());
         }
-    }
-
-    ~TPeerWidget() override {
-        if (FX11Watch) QCoreApplication::instance()->removeNativeEventFilter(FX11Watch.get());
     }
 
     // The peer is gone: from now on nothing reaches the sink and the backing is not touched.
@@ -131,23 +89,14 @@ public:
     void SetInputEnabled(bool enabled) { FInputEnabled = enabled; }
     bool InputEnabled() const { return FSink && FInputEnabled; }
 
-    // The window was asked to move its frame to framePos. Until the window system has done so, mouse
-    // positions are worked out from where the window is going to be, not from where the server still
-    // has it: a window dragged by hand must not see the same pointer movement twice.
-    void ExpectMove(const QPoint& framePos) {
-        FRequestedFramePos = framePos;
-        FClientOrigin = framePos + (geometry().topLeft() - frameGeometry().topLeft());
-    }
+    TQtPlacement& Placement() { return FPlacement; }
 
-    void MoveFrameTo(const QPoint& framePos) {
-        ExpectMove(framePos);
-        if (!FEverShown && FPromisedFrame) {
-            // Qt learns the frame only once the window is framed: until then the client goes inside the
-            // frame the window manager promised.
-            setGeometry(QRect(framePos + QPoint(FPromisedFrame->Left, FPromisedFrame->Top), size()));
-            return;
-        }
-        move(framePos);
+    // The title in the window's title bar, task bar entry and legacy property alike.
+    void SetTitle(const QString& title) {
+        setWindowTitle(title);
+        // Qt rewrites the legacy property whenever it creates the window; until then this waits for showEvent.
+        if (testAttribute(Qt::WA_WState_Created))
+            SetLegacyTitle(static_cast<std::uint32_t>(internalWinId()), title.toStdString());
     }
 
     // Hands the drag in progress to the window system (Wayland): it moves the window while the button
@@ -177,26 +126,6 @@ public:
         if (clipped.isEmpty()) return;
         FDirty += clipped;
         update(clipped);
-    }
-
-    // Thickness of the frame the window manager put around the client area, on each side; until the
-    // window manager has framed the window, what it said it would put there.
-    TRect Margins() const {
-        const QRect frame = frameGeometry();
-        const QRect client = geometry();
-        const TRect known{client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                          frame.bottom() - client.bottom()};
-        const bool framed = known.Left || known.Top || known.Right || known.Bottom;
-        return !framed && FPromisedFrame ? *FPromisedFrame : known;
-    }
-
-    // Asks the window manager for the frame it will give the window, before the window is first shown,
-    // so that the window can be placed by its outer frame from the start. Once; X11 only.
-    void AskFrameBeforeShowing() {
-        if (FAskedFrame || FEverShown || !OnX11()) return;
-        FAskedFrame = true;
-        // Most window managers answer within a millisecond; one that does not gets the client size placed.
-        FPromisedFrame = RequestFrameExtents(static_cast<std::uint32_t>(winId()), 200);
     }
 
 protected:
@@ -276,51 +205,30 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* e) override {
         NoteMouse(e);
-        if (FSink) FSink->PeerMouseMove(ShiftOf(e), PosOf(e));
+        const qtinput::TMouseTold told = qtinput::MouseOf(Qt::NoButton, e->buttons(), e->modifiers());
+        if (FSink) FSink->PeerMouseMove(told.Shift, FLastMousePos);
     }
 
     void mouseReleaseEvent(QMouseEvent* e) override {
-        TMouseButton button;
-        if (FSink && qtinput::ButtonOf(e->button(), button)) FSink->PeerMouseUp(button, ShiftOf(e), PosOf(e));
+        const qtinput::TMouseTold told = qtinput::MouseOf(e->button(), e->buttons(), e->modifiers());
+        if (FSink && told.Button) FSink->PeerMouseUp(*told.Button, told.Shift, FPlacement.ClientPosOf(*e));
     }
 
     void keyPressEvent(QKeyEvent* e) override {
-        const int key = e->key();
-        TShiftState shift = qtinput::ModifierState(e->modifiers());
-        if (key == Qt::Key_Backtab) shift |= ssShift;
-        const bool repeat = FKeys.Press(*e);
-        if (repeat) shift |= ssRepeat;
-        const std::uint16_t vk = qtinput::VirtualKeyOf(key);
-        if (vk != 0 && FSink) FSink->PeerKeyDown(vk, shift);
-
-        const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
-        QString text = e->text();
-        if (text.isEmpty() && alt) {
-            // With Alt held some keyboards give no text. Qt numbers the keys of printable Latin-1
-            // characters by the character itself (letters in upper case), which is the key's text.
-            if (key >= 0x20 && key <= 0xFF && QChar::isPrint(static_cast<char32_t>(key))) {
-                const QChar ch(key);
-                text = (shift & ssShift) ? ch.toUpper() : ch.toLower();
-            }
-        }
-        // A held key types its character once: a held accelerator must not press its button again.
-        if (repeat) return;
-        for (char32_t ch : text.toUcs4()) {
+        const qtinput::TKeyPressTold told = qtinput::KeyPressOf(e->key(), e->modifiers(), e->text(), FKeys.Press(*e));
+        if (told.Vk != 0 && FSink) FSink->PeerKeyDown(told.Vk, told.Shift);
+        for (const char32_t ch : told.Chars) {
             // The key-down handler may have closed the window.
             if (!FSink) return;
-            if (QChar::isPrint(ch)) FSink->PeerChar(ch, alt);
+            FSink->PeerChar(ch, told.Alt);
         }
     }
 
     void keyReleaseEvent(QKeyEvent* e) override {
-        // Windows repeats only the key-down while a key is held; X11 pairs each repeat with a release.
         FKeys.Release(*e);
-        if (e->isAutoRepeat()) return;
-        const std::uint16_t vk = qtinput::VirtualKeyOf(e->key());
-        if (vk == 0 || !FSink) return;
-        TShiftState shift = qtinput::ModifierState(e->modifiers());
-        if (e->key() == Qt::Key_Backtab) shift |= ssShift;
-        FSink->PeerKeyUp(vk, shift);
+        const std::optional<qtinput::TKeyReleaseTold> told =
+            qtinput::KeyReleaseOf(e->key(), e->modifiers(), e->isAutoRepeat());
+        if (told && FSink) FSink->PeerKeyUp(told->Vk, told->Shift);
     }
 
     void closeEvent(QCloseEvent* e) override {
@@ -330,50 +238,34 @@ protected:
     }
 
 private:
-    TPoint PosOf(const QMouseEvent* e) const {
-        // Where windows cannot say where they are (Wayland), only the window-relative position is known.
-        const QPoint p = FPlacesItself ? e->globalPosition().toPoint() - FClientOrigin : e->position().toPoint();
-        return {p.x(), p.y()};
-    }
-
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
-        // Outside a drag the window system has the last word (it may also have kept the window on screen).
-        if (FRequestedFramePos && (pos() == *FRequestedFramePos || QGuiApplication::mouseButtons() == Qt::NoButton))
-            FRequestedFramePos.reset();
-        // Moves of the window system's own (a dialog dragged by its caption) count once ours are done.
-        if (!FRequestedFramePos) Placed();
+        Tell(FPlacement.Moved());
     }
 
     void showEvent(QShowEvent* e) override {
         QWidget::showEvent(e);
-        FEverShown = true;
+        // Qt has just created the window and written its own legacy title; it is mapped after this.
+        SetLegacyTitle(static_cast<std::uint32_t>(internalWinId()), windowTitle().toStdString());
         if (windowHandle()) windowHandle()->installEventFilter(this);
-        if (!FRequestedFramePos) Placed();
+        Tell(FPlacement.Shown());
     }
 
     // Tells the framework where the window system has the window now, with the frame it gave it.
-    void Placed() {
-        FClientOrigin = mapToGlobal(QPoint(0, 0));
-        // Where windows cannot say where they are (Wayland), the framework keeps its own idea.
-        if (!FSink || !FPlacesItself || !isVisible()) return;
-        const QPoint frame = frameGeometry().topLeft();
-        FSink->PeerPlaced({frame.x(), frame.y()}, Margins());
+    void Tell(const std::optional<TQtPlacement::TPlaced>& placed) {
+        if (FSink && placed) FSink->PeerPlaced(placed->FramePos, placed->Margins);
     }
-    static TShiftState ShiftOf(const QMouseEvent* e) { return qtinput::ModifierState(e->modifiers()) | qtinput::ButtonState(e->buttons()); }
 
     // Where the mouse was last seen in the window, and with which buttons held.
     void NoteMouse(const QMouseEvent* e) {
-        FLastMousePos = PosOf(e);
+        FLastMousePos = FPlacement.ClientPosOf(*e);
         FLastButtons = e->buttons();
     }
 
     void Press(QMouseEvent* e, bool doubleClick) {
         NoteMouse(e);
-        TMouseButton button;
-        if (!FSink || !qtinput::ButtonOf(e->button(), button)) return;
-        const TShiftState shift = ShiftOf(e) | (doubleClick ? ssDouble : 0);
-        FSink->PeerMouseDown(button, shift, PosOf(e), doubleClick);
+        const qtinput::TMouseTold told = qtinput::MouseOf(e->button(), e->buttons(), e->modifiers(), doubleClick);
+        if (FSink && told.Button) FSink->PeerMouseDown(*told.Button, told.Shift, FLastMousePos, doubleClick);
     }
 
     std::unique_ptr<TX11Watch> FX11Watch;
@@ -383,14 +275,9 @@ private:
     TQtPresenter* FPresenter;    // the platform's; null once the peer is gone
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
     bool FInputEnabled = true;
-    bool FEverShown = false;
-    bool FAskedFrame = false;
-    std::optional<TRect> FPromisedFrame;  // the window manager's answer before the first map, if any
     TQtKeyRepeats FKeys;
     int FDepth = 0;              // nesting of this widget's event() calls
-    const bool FPlacesItself = WindowsPlaceThemselves();
-    std::optional<QPoint> FRequestedFramePos;  // a move we asked for and the window system has not made yet
-    QPoint FClientOrigin;        // screen position of the client area's top-left corner
+    TQtPlacement FPlacement{*this};
     TPoint FLastMousePos;        // client position of the last press or move
     Qt::MouseButtons FLastButtons;  // buttons held at the last press or move
     bool FHandedOver = false;    // a drag is with the window system and its release not yet told
@@ -413,7 +300,7 @@ public:
         FWidget = new TPeerWidget(sink, backing, presenter, flags);  // owned here, released in the destructor
         if (spec.Accessible) QtAccessibleAttach(*FWidget, *spec.Accessible);
         FWidget->setFixedSize(std::max(spec.ClientWidth, 0), std::max(spec.ClientHeight, 0));
-        FWidget->setWindowTitle(QString::fromStdString(spec.Title));
+        FWidget->SetTitle(QString::fromStdString(spec.Title));
     }
 
     ~TQtWindowPeer() override {
@@ -436,7 +323,7 @@ public:
     }
 
     void SetTitle(const std::string& title) override {
-        if (FWidget) FWidget->setWindowTitle(QString::fromStdString(title));
+        if (FWidget) FWidget->SetTitle(QString::fromStdString(title));
     }
 
     void SetIcon(const TSurface& icon) override {
@@ -454,7 +341,7 @@ public:
     }
 
     void MoveTo(TPoint screenPos) override {
-        if (FWidget) FWidget->MoveFrameTo({screenPos.X, screenPos.Y});
+        if (FWidget) FWidget->Placement().MoveFrameTo({screenPos.X, screenPos.Y});
     }
 
     TPoint Position() const override {
@@ -465,8 +352,8 @@ public:
 
     TRect FrameMargins() const override {
         if (!FWidget) return {};
-        if (FKind == TWindowKind::Dialog) FWidget->AskFrameBeforeShowing();
-        return FWidget->Margins();
+        if (FKind == TWindowKind::Dialog) FWidget->Placement().AskFrameBeforeShowing();
+        return FWidget->Placement().Margins();
     }
 
     void Show() override {
@@ -503,7 +390,7 @@ public:
         FWidget->Present(ToQRect(region));
     }
 
-    bool CanPlaceItself() const override { return WindowsPlaceThemselves(); }
+    bool CanPlaceItself() const override { return QtWindowsPlaceThemselves(); }
 
     void StartSystemMove() override {
         if (FWidget) FWidget->StartSystemMove();

@@ -1,12 +1,14 @@
 // What the window peer asks the X server and the window manager directly, through Qt's own connection:
-// frame extents before the first map, a blocked dialog brought back, the keys held down, and what Qt's
-// native events say of destroyed windows and presses. Off X11 each asks nothing and finds nothing.
+// frame extents before the first map, a blocked dialog brought back, the keys held down, the legacy
+// title, and what Qt's native events say of destroyed windows and presses. Off X11 each asks nothing and
+// finds nothing.
 #pragma once
 
 #include "framework/Types.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // True when Qt runs on X11 (the xcb platform plugin).
@@ -34,3 +36,7 @@ void BringBack(std::uint32_t window, std::uint32_t userTime, std::uint32_t activ
 // The keys held down on the keyboard now, one bit per X keycode (the native scan code of Qt's key
 // events); empty off X11.
 std::vector<std::uint8_t> KeysDownNow();
+
+// Sets window's legacy title (WM_NAME, which older window managers and tools read) to utf8Title so that
+// it reads right in every locale. Qt's own is right only in a UTF-8 locale; _NET_WM_NAME is Qt's, and right.
+void SetLegacyTitle(std::uint32_t window, const std::string& utf8Title);

@@ -166,6 +166,12 @@ TRect TWin32Platform::ScreenRect() const {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+TRect TWin32Platform::WorkArea() const {
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return ScreenRect();
+    return {area.left, area.top, area.right, area.bottom};
+}
+
 std::shared_ptr<IGlyphRenderer> TWin32Platform::CreateGlyphRenderer() {
     auto glyphs = std::make_shared<TWin32GlyphRenderer>();
     if (FImpl->WindowGlyphs.expired()) FImpl->WindowGlyphs = glyphs;

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                               const TSurface& backing) override;
     TRect ScreenRect() const override;
+    TRect WorkArea() const override;
     std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
     std::int64_t NowMs() const override;
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;

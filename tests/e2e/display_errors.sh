@@ -36,8 +36,16 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFO
 [ "$code" = 124 ] || fail "platform without fonts: ended with $code before it was stopped; said: $out"
 [[ "$out" != *"font"* ]] || fail "platform without fonts: speaks of fonts; said: $out"
 
-# A screen of 256 colours would show black windows.
-start_display 8
-expect_failure "8-bit screen" "The screen has 8 bits per pixel; the program needs at least 15" DISPLAY="$DISPLAY"
+# A server that wants a cookie, asked without one (as after sudo, or as another user): it refused us,
+# which xvfb-run would not mend.
+cookies=$(mktemp)
+xauth -f "$cookies" add ":$free" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+Xvfb ":$free" -auth "$cookies" -nolisten tcp -noreset >/dev/null 2>&1 &
+locked=$!
+trap 'kill $locked 2>/dev/null; rm -f "$cookies"' EXIT
+cookie_display_answers() { XAUTHORITY="$cookies" DISPLAY=":$free" xdotool getmouselocation >/dev/null 2>&1; }
+wait_until "Xvfb with a cookie did not start" 10 cookie_display_answers
+expect_failure "refused" "the X display \":$free\" (DISPLAY) refused the connection: this user has no access to it.
+To be let in: set XAUTHORITY" DISPLAY=":$free" XAUTHORITY=/nonexistent
 rm -rf "$runtime"
 echo "display errors: plain messages and exit code 1"

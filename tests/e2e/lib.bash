@@ -66,7 +66,7 @@ settle() {
 }
 
 # Starts Xvfb on a display number it picks itself and exports DISPLAY; it stops when the script ends.
-# The optional argument is the screen's depth in bits per pixel (24 unless given).
+# The optional arguments are the screen's depth in bits per pixel (24 unless given) and its size (1024x768).
 start_display() {
   command -v Xvfb >/dev/null || fail "Xvfb is missing (Debian package xvfb)"
   command -v xdotool >/dev/null || fail "xdotool is missing (Debian package xdotool)"
@@ -74,7 +74,7 @@ start_display() {
   numberFile=$(mktemp)
   # -noreset: by default the server starts over whenever its last client leaves (the xdotool check below
   # is one), and a program connecting in that moment is turned away.
-  Xvfb -displayfd 3 -screen 0 "1024x768x${1:-24}" -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${2:-1024x768}x${1:-24}" -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
   XVFB_PID=$!
   # Only the test's own shell cleans up, never a subshell that inherited the trap.
   trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; } || true' EXIT

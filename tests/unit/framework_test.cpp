@@ -153,6 +153,37 @@ TEST_F(TFrameworkTest, ShowCentresOnceActivatesOnceAndFocusesTheFirstTabStop) {
     EXPECT_TRUE(centred->First->Focused());
 }
 
+// A centred window larger than the screen keeps its top-left corner on the work area, so its caption and
+// top-left controls stay in reach; one that fits is centred on the whole screen as before.
+TEST(CentredOnScreen, FitsCentredLargerKeepsTheTopLeftCornerOnTheWorkArea) {
+    struct TCase {
+        TRect Screen, Work;
+        int Width, Height;
+        TPoint At;
+    };
+    const TRect small{0, 0, 320, 240};
+    for (const TCase& c : {TCase{{0, 0, 1000, 700}, {0, 0, 1000, 700}, 200, 100, {400, 300}},
+                           TCase{small, small, 434, 306, {0, 0}},
+                           TCase{small, small, 300, 306, {10, 0}},
+                           TCase{small, small, 434, 200, {0, 20}},
+                           TCase{small, {0, 24, 320, 240}, 434, 306, {0, 24}},
+                           TCase{{0, 0, 1000, 700}, {0, 340, 1000, 700}, 200, 100, {400, 340}},
+                           TCase{{1920, 0, 2240, 240}, {1920, 0, 2240, 240}, 434, 306, {1920, 0}}})
+        EXPECT_EQ(CentredOnScreen(c.Screen, c.Work, c.Width, c.Height), c.At)
+            << c.Width << "x" << c.Height << " on " << c.Screen.Width() << "x" << c.Screen.Height();
+}
+
+TEST_F(TFrameworkTest, ACentredWindowLargerThanTheScreenIsShownWithinIt) {
+    Platform.SetScreenRect({0, 0, 320, 240});
+    Platform.SetWorkArea({0, 20, 320, 240});
+    TProbeForm* form;
+    App.CreateForm(form);
+    form->SetClientSize(434, 306);
+    form->SetPosition(poScreenCenter);
+    form->Show();
+    EXPECT_EQ(form->Peer()->Position(), (TPoint{0, 20}));
+}
+
 TEST_F(TFrameworkTest, PaintingErasesAroundOpaqueControlsAndDrawsControlsOnTop) {
     TProbeForm* form;
     App.CreateForm(form);

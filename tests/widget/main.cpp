@@ -1,6 +1,8 @@
 // Entry of the widget tests: one Qt platform on the offscreen display for all of them.
 #include "tests/widget/TestPlatform.h"
 
+#include "platform/qt/QtProcessSetup.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -46,8 +48,10 @@ void RunPast(int ms) {
 int main(int argc, char** argv) {
     // Before anything touches Qt; a display chosen on purpose (e.g. xvfb) is kept.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::testing::InitGoogleTest(&argc, argv);
+    // Asked before the process is settled, which chooses Qt's own loop unless the run chose one.
     GEventLoopChosen = std::getenv("QT_NO_GLIB") != nullptr;
+    PrepareQtProcess();
+    ::testing::InitGoogleTest(&argc, argv);
     TQtPlatform platform({argv[0], "", ""});
     GPlatform = &platform;
     GGlyphs = platform.CreateGlyphRenderer();

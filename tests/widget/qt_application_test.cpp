@@ -7,10 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -40,30 +37,21 @@ TEST(QtApplication, ErrorsOffscreenGoToStandardError) {
 }
 
 TEST(QtApplication, WhyNoDisplayNamesTheMissingVariables) {
-    const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
-    std::vector<std::optional<std::string>> saved;
-    for (const char* n : names) saved.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
-
     struct TCase {
         const char* Platform;
         const char* Display;
         const char* Wayland;
         bool CanOpen;
     };
-    for (const TCase c : {TCase{nullptr, nullptr, nullptr, false}, TCase{"", "", "", false},
-                          TCase{"offscreen", nullptr, nullptr, true}, TCase{nullptr, ":99", nullptr, true},
-                          TCase{nullptr, nullptr, "wayland-0", true}}) {
-        const char* values[] = {c.Platform, c.Display, c.Wayland};
-        for (int i = 0; i < 3; ++i)
-            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
-        const std::string why = TQtPlatform::WhyNoDisplay("/usr/bin/smiralum");
+    for (const TCase c : {TCase{"", "", "", false}, TCase{"offscreen", "", "", true}, TCase{"", ":99", "", true},
+                          TCase{"", "", "wayland-0", true}}) {
+        const std::string why = TQtPlatform::WhyNoDisplay("/usr/bin/smiralum", c.Platform, c.Display, c.Wayland);
         if (c.CanOpen)
             EXPECT_EQ(why, "");
         else
             EXPECT_EQ(why, "Cannot open a window: DISPLAY and WAYLAND_DISPLAY are not set.\n"
                            "To run it on a virtual display: xvfb-run -a /usr/bin/smiralum");
     }
-    for (int i = 0; i < 3; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }
 
 }  // namespace
