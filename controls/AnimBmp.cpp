@@ -168,7 +168,7 @@ void TAnimatedBitmap::Paint() {
     // A grid without columns or rows holds no picture: there is nothing to divide the bitmap into.
     if (FColumns == 0 || FRows == 0) return;
     const TRect r = ClientRect();
-    if (!FBitmap->Monochrome()) SetStretchBltMode(canvas.Handle(), COLORONCOLOR);
+    SetStretchBltMode(canvas.Handle(), COLORONCOLOR);
     CalcPictureRect();
     if (!shown) return;
     StretchBlt(canvas.Handle(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, FBitmap->Canvas().Handle(),

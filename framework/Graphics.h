@@ -163,7 +163,6 @@ public:
     void SetHeight(int height) { SetSize(Width(), height); }
     void SetSize(int width, int height);
     bool Empty() const { return Width() == 0 || Height() == 0; }
-    bool Monochrome() const { return false; }
 
     // The pixels, or nullptr for an empty bitmap.
     const TSurface* Handle() const { return Empty() ? nullptr : FSurface.get(); }

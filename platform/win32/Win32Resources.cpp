@@ -28,8 +28,9 @@ void PutLe(TBytes& out, std::uint32_t v, int size) {
 }
 
 constexpr std::size_t kFileHeader = 14;
-constexpr std::size_t kCoreHeader = 12;   // BITMAPCOREHEADER: 16-bit sizes, three-byte colours
-constexpr std::size_t kInfoHeader = 40;   // BITMAPINFOHEADER and its longer successors
+// BITMAPINFOHEADER and its longer successors; the bitmap reader takes no other (framework/Dib.cpp), so neither
+// does this.
+constexpr std::size_t kInfoHeader = 40;
 constexpr std::uint32_t kBitfields = 3;   // BI_BITFIELDS: three masks follow a 40-byte header
 constexpr std::uint32_t kAlphaBitfields = 6;
 
@@ -42,24 +43,16 @@ constexpr std::size_t kFileEntry = 16;
 TBytes BitmapFile(std::string_view name, std::span<const std::uint8_t> stored) {
     if (stored.size() < 4) Broken("BITMAP", name, "no bitmap header");
     const std::size_t header = Le(stored, 0, 4);
-    std::size_t colours = 0, colourSize = 4, masks = 0;
-    if (header == kCoreHeader) {
-        if (stored.size() < kCoreHeader) Broken("BITMAP", name, "the bitmap header is cut short");
-        const unsigned bits = Le(stored, 10, 2);
-        colours = bits <= 8 ? std::size_t{1} << bits : 0;
-        colourSize = 3;
-    } else if (header >= kInfoHeader) {
-        if (stored.size() < header) Broken("BITMAP", name, "the bitmap header is cut short");
-        const unsigned bits = Le(stored, 14, 2);
-        const std::uint32_t compression = Le(stored, 16, 4);
-        const std::uint32_t used = Le(stored, 32, 4);
-        colours = used ? used : bits <= 8 ? std::size_t{1} << bits : 0;
-        if (header == kInfoHeader && compression == kBitfields) masks = 12;
-        if (header == kInfoHeader && compression == kAlphaBitfields) masks = 16;
-    } else {
-        Broken("BITMAP", name, "unknown bitmap header of " + std::to_string(header) + " bytes");
-    }
-    const std::size_t offset = kFileHeader + header + masks + colours * colourSize;
+    if (header < kInfoHeader) Broken("BITMAP", name, "unknown bitmap header of " + std::to_string(header) + " bytes");
+    if (stored.size() < header) Broken("BITMAP", name, "the bitmap header is cut short");
+    const unsigned bits = Le(stored, 14, 2);
+    const std::uint32_t compression = Le(stored, 16, 4);
+    const std::uint32_t used = Le(stored, 32, 4);
+    const std::size_t colours = used ? used : bits <= 8 ? std::size_t{1} << bits : 0;
+    std::size_t masks = 0;
+    if (header == kInfoHeader && compression == kBitfields) masks = 12;
+    if (header == kInfoHeader && compression == kAlphaBitfields) masks = 16;
+    const std::size_t offset = kFileHeader + header + masks + colours * 4;
     const std::size_t size = kFileHeader + stored.size();
     if (offset > size) Broken("BITMAP", name, "the colour table runs past the end");
 

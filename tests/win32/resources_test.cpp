@@ -106,7 +106,6 @@ TEST(Win32Resources, TheBitmapFileHeaderPointsPastHeaderMasksAndColours) {
         {"16 bits with three masks", 40, 16, 3, 0, 14 + 40 + 12},
         {"32 bits with four masks", 40, 32, 6, 0, 14 + 40 + 16},
         {"version 5 header holds its masks", 124, 32, 3, 0, 14 + 124},
-        {"core header, three-byte colours", 12, 4, 0, 0, 14 + 12 + 16 * 3},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -139,6 +138,7 @@ TEST(Win32Resources, DamagedResourcesAreReportedByNameNotReadPastTheirEnd) {
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"bitmap of two bytes", bitmap({40, 0})},
         {"bitmap header of unknown size", bitmap(Cat({Le(20, 4), TBytes(40, 0)}))},
+        {"core bitmap header, which the bitmap reader refuses too", bitmap(StoredBitmap(12, 4, 0, 0, 1100))},
         {"bitmap header cut short", bitmap(TBytes(header24.begin(), header24.begin() + 30))},
         {"palette past the end", bitmap(StoredBitmap(40, 8, 0, 0, 100))},
         {"icon group of four bytes", icon({0, 0, 1, 0})},
