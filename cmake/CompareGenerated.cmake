@@ -1,7 +1,10 @@
-# Runs a generator into a scratch folder and compares each file it writes with the committed one, byte for byte.
-# Script mode: cmake -DOUT=<scratch> -DASSETS=<assets> -DREMAKE=<build target> -P CompareGenerated.cmake -- <generator> [args]
+# Runs a generator into a scratch folder and checks that it writes exactly the files it owns, each byte for byte
+# equal to the committed one.
+# Script mode: cmake -DOUT=<scratch> -DASSETS=<assets> -DREMAKE=<build target> -DOWNS=<file>|<file>...
+#              -P CompareGenerated.cmake -- <generator> [args]
 # The generator is run as `<generator> [args] <scratch>`. cmake/GeneratorCheck.cmake makes the tests.
-foreach(var OUT ASSETS REMAKE)
+cmake_minimum_required(VERSION 3.25)  # for if(IN_LIST) and list(JOIN) in script mode
+foreach(var OUT ASSETS REMAKE OWNS)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "CompareGenerated.cmake needs -D${var}=...")
   endif()
@@ -31,13 +34,35 @@ list(LENGTH made count)
 if(count EQUAL 0)
   message(FATAL_ERROR "${command} wrote nothing into ${OUT}")
 endif()
+string(REPLACE "|" ";" owns "${OWNS}")
+# Both directions: an owned file the generator no longer writes would otherwise sit in assets/ unchecked, and a
+# written file nobody owns would be compared but never listed as the generator's.
+set(missing "")
+foreach(name IN LISTS owns)
+  if(NOT name IN_LIST made)
+    list(APPEND missing ${name})
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing ", " missing)
+  message(FATAL_ERROR "${command} no longer writes ${missing}, which it owns in assets/. Make it write them "
+                      "again, or delete them from assets/ and from OWNS in tests/CMakeLists.txt.")
+endif()
 set(stale "")
+set(unowned "")
 foreach(name IN LISTS made)
+  if(NOT name IN_LIST owns)
+    list(APPEND unowned ${name})
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${name}" "${ASSETS}/${name}" RESULT_VARIABLE differs)
   if(NOT differs EQUAL 0)
     list(APPEND stale ${name})
   endif()
 endforeach()
+if(unowned)
+  list(JOIN unowned ", " unowned)
+  message(FATAL_ERROR "${command} writes ${unowned}, which its check does not list under OWNS in tests/CMakeLists.txt")
+endif()
 if(stale)
   message(FATAL_ERROR "assets/ differs from what ${command} makes: ${stale}. Rebuild with "
                       "`cmake --build <build> --target ${REMAKE}`, look at the pictures, and commit them.")

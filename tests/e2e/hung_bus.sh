@@ -21,6 +21,15 @@ start_bus() {
   wait_until "the session bus did not start" 10 test -S "$busdir/bus"
 }
 
+# start_on_bus: starts the program on the test's bus with only its own standard error kept in $errors (the
+# notice about the bus is read from there), so that a window that never appears fails in the test's output,
+# with what the program said.
+start_on_bus() {
+  launch_x11_program DBUS_SESSION_BUS_ADDRESS="unix:path=$busdir/bus" 2>"$errors"
+  poll 10 has_window Smiralum || fail "no visible window named Smiralum; the program's standard error: $(cat "$errors")"
+  PROGRAM_WINDOW=$(window_named Smiralum)
+}
+
 # opens_and_closes_the_jokes_dialog WINDOW: the link opens the dialog, which shows and closes.
 opens_and_closes_the_jokes_dialog() {
   click_at "$1" 230 295
@@ -32,7 +41,7 @@ opens_and_closes_the_jokes_dialog() {
 # Stopped before the program starts.
 start_bus
 kill -STOP $BUS_PID
-start_x11_program DBUS_SESSION_BUS_ADDRESS="unix:path=$busdir/bus" 2>"$errors"
+start_on_bus
 pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 opens_and_closes_the_jokes_dialog "$win"
 xdotool windowactivate --sync "$win" key Return
@@ -46,7 +55,7 @@ rm -f "$busdir/bus"
 
 # Stopped while the program runs.
 start_bus
-start_x11_program DBUS_SESSION_BUS_ADDRESS="unix:path=$busdir/bus" 2>"$errors"
+start_on_bus
 pid=$PROGRAM_PID win=$PROGRAM_WINDOW
 kill -STOP $BUS_PID
 opens_and_closes_the_jokes_dialog "$win"
