@@ -116,6 +116,8 @@ TSmiraForm::TSmiraForm(TComponent* owner) : TForm(owner) {
     Timer2->OnTimer = Handler(&TSmiraForm::ImageClick);
 
     FQuoteAccessible.Facts.Role = arStaticText;
+    // Each new aphorism is read out as it appears, like a status line, while the focus stays put.
+    FQuoteAccessible.Facts.States.Include(asLive);
     FQuoteAccessible.Facts.Bounds = ::Bounds(PanelPlace.X, PanelPlace.Y, PanelTextWidth, PanelTextHeight);
 }
 
@@ -210,6 +212,7 @@ void TSmiraForm::ZmenaCitatu() {
     // Told once per aphorism, not at every step of its growth: a reader reads it out as it appears.
     FQuoteAccessible.Facts.Name = AccessibleText(FQuoteText, false);
     FQuoteAccessible.AccessibleChanged(aeNameChanged);
+    FQuoteAccessible.AccessibleChanged(aeAnnounce);
 }
 
 void TSmiraForm::CitatPaint(float size) {

@@ -60,6 +60,7 @@ TUsmevy::TUsmevy(TComponent* owner) : TForm(owner) {
     Memo1->SetScrollBars(ssVertical);
     Memo1->SetWordWrap(false);
     Memo1->SetTabOrder(1);
+    Memo1->AccessibleName = "Vtipy";
     const std::span<const std::uint8_t> jokes = Application->Resources().Load("TEXT", "JOKES");
     Memo1->SetLines(TMemo::SplitLines(std::string_view(reinterpret_cast<const char*>(jokes.data()), jokes.size())));
 

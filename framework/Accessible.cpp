@@ -50,9 +50,22 @@ std::string AccessibleShortcut(const std::string& caption) {
     return {};
 }
 
+int IAccessibleSource::AccessibleChildAt(TPoint pos) const {
+    if (!AccessibleWindow().Bounds.Contains(pos.X, pos.Y)) return AccessibleNowhere;
+    // Later objects lie on top of earlier ones, as they are painted.
+    for (int i = AccessibleCount() - 1; i >= 0; --i) {
+        const TAccessibleFacts facts = AccessibleChild(i);
+        if (!facts.States.Contains(asInvisible) && facts.Bounds.Contains(pos.X, pos.Y)) return i;
+    }
+    return AccessibleSelf;
+}
+
 void TAccessibleObject::AccessibleChanged(TAccessibleEvent event) const {
     TCustomForm* form = AccessibleForm();
     if (!form || !form->Peer()) return;
+    // News from a window behind the one the user works in (a modal dialog) is not read out over it;
+    // a reader that asks still finds it.
+    if (event == aeAnnounce && !form->Active()) return;
     if (form == this) {
         form->Peer()->AccessibleEvent(-1, event);
         return;

@@ -13,7 +13,9 @@ class IChildPeer;
 enum class TAccessibleRole { arNone, arWindow, arDialog, arPushButton, arLink, arStaticText, arImage, arNative };
 using enum TAccessibleRole;
 
-enum class TAccessibleStateFlag { asFocusable, asFocused, asPressed, asDefault, asDisabled, asInvisible };
+// asLive: what the object says changes on its own, and each new message is read out as it comes
+// (aeAnnounce) without the focus moving there: a polite live region.
+enum class TAccessibleStateFlag { asFocusable, asFocused, asPressed, asDefault, asDisabled, asInvisible, asLive };
 using enum TAccessibleStateFlag;
 using TAccessibleStates = TSet<TAccessibleStateFlag>;
 
@@ -28,8 +30,21 @@ struct TAccessibleFacts {
     IChildPeer* Native = nullptr;  // for arNative: the native child window
 };
 
-enum class TAccessibleEvent { aeShown, aeHidden, aeFocus, aeNameChanged, aeDescriptionChanged, aeStateChanged };
+// aeFocus: the object holds the keyboard focus now (also told again when the window gets the focus
+// back). aeAnnounce: a live object's new message, to be read out once, now, whatever has the focus.
+enum class TAccessibleEvent {
+    aeShown,
+    aeHidden,
+    aeFocus,
+    aeNameChanged,
+    aeDescriptionChanged,
+    aeStateChanged,
+    aeAnnounce
+};
 using enum TAccessibleEvent;
+
+constexpr int AccessibleSelf = -1;
+constexpr int AccessibleNowhere = -2;
 
 // A window's objects as its owner describes them, asked for by the backend whenever a reader wants
 // them. The children are the same list, in the same order, for as long as the window exists, so an
@@ -43,6 +58,9 @@ public:
     virtual TAccessibleFacts AccessibleChild(int index) const = 0;
     // The child that holds the keyboard focus, or -1.
     virtual int AccessibleFocus() const = 0;
+    // What a reader finds at a client point of the window (a hit test): the topmost visible child
+    // there, AccessibleSelf for the window's own ground, AccessibleNowhere outside the window.
+    virtual int AccessibleChildAt(TPoint pos) const;
     // Does the child's action. An action may open a modal dialog and run its loop until the dialog
     // closes, so a backend calls this from its own event loop, never while it answers a request.
     virtual void AccessibleAction(int index) = 0;

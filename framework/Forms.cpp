@@ -86,7 +86,11 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     if (previous && previous->OnExit) Guarded([previous] { previous->OnExit(previous); });
     if (control && control->OnEnter) Guarded([control] { control->OnEnter(control); });
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<std::intptr_t>(control));
-    if (control && Active()) control->AccessibleChanged(aeFocus);
+    TellFocus();
+}
+
+void TCustomForm::TellFocus() const {
+    if (Active() && FActiveControl) FActiveControl->AccessibleChanged(aeFocus);
 }
 
 void TCustomForm::HandleNeeded() {
@@ -169,10 +173,11 @@ TModalResult TCustomForm::ShowModal() {
     Hide();
     FModal = false;
     if (FPeer) FPeer->SetModal(false);
-    // The window below takes the focus back without being activated anew.
+    // The window below takes the focus back without being activated anew; a reader hears where.
     if (previous && previous->Visible()) {
         Application->SetActiveForm(previous);
         if (previous->FPeer) previous->FPeer->Activate();
+        previous->TellFocus();
     }
     return result;
 }
@@ -188,7 +193,7 @@ void TCustomForm::Activate(bool notify) {
     Application->SetActiveForm(this);
     if (FActiveControl) {
         Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<std::intptr_t>(FActiveControl));
-        FActiveControl->AccessibleChanged(aeFocus);
+        TellFocus();
     } else {
         SelectFirst();
     }
@@ -388,6 +393,10 @@ void TCustomForm::PeerPlaced(TPoint framePos, const TRect& frameMargins) {
     SetBoundsQuietly(framePos.X, framePos.Y, FClientWidth + frameMargins.Left + frameMargins.Right,
                      FClientHeight + frameMargins.Top + frameMargins.Bottom);
 }
+
+// The window system reports the window itself as focused when it gives it the focus (at its showing,
+// back from another program or a dialog): a reader is told again which control inside has it.
+void TCustomForm::PeerFocused() { TellFocus(); }
 
 void TCustomForm::PeerDestroyed() {
     CancelMouseMode();

@@ -122,6 +122,8 @@ private:
     void HandleNeeded();
     void SelectFirst();
     bool SelectNext(bool forward);
+    // Tells a reader which control holds the focus, if this is the active form.
+    void TellFocus() const;
     // IWindowSink
     void PeerPaint(const TRect& region) override;
     void PeerMouseDown(TMouseButton button, TShiftState shift, TPoint pos, bool doubleClick) override;
@@ -134,6 +136,7 @@ private:
     void PeerCaptureLost() override;
     void PeerPlaced(TPoint framePos, const TRect& frameMargins) override;
     void PeerDestroyed() override;
+    void PeerFocused() override;
     // IAccessibleSource
     TAccessibleFacts AccessibleWindow() const override;
     int AccessibleCount() const override;

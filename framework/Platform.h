@@ -41,6 +41,10 @@ public:
     // the owner drops it (a new one is made when the window is shown again) and closes the window as
     // its close command would.
     virtual void PeerDestroyed() = 0;
+    // The window system gave the window the keyboard focus (at its showing, back from another program
+    // or from a dialog). Told after the toolkit has told assistive technology that the window itself
+    // is focused, so that what the owner tells next comes after it.
+    virtual void PeerFocused() = 0;
 };
 
 enum class TWindowKind { Borderless, Dialog };

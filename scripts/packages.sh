@@ -31,6 +31,7 @@ TEST_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64 googletest  # the Windows cross build, its tests under Wine, GoogleTest's sources for it
   dpkg-dev lintian desktop-file-utils appstream man-db
   dbus at-spi2-core python3-pyatspi  # a private session bus, the accessibility bus and the AT-SPI client of the screen reader test
+  orca  # Debian's own screen reader, which the end-to-end test e2e.orca runs on the program to hear what it says
   "${WEB_PACKAGES[@]}"
 )
 

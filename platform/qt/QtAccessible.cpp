@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -24,13 +25,15 @@ QHash<const QObject*, IAccessibleSource*>& Sources() {
 
 IAccessibleSource* SourceOf(const QObject* widget) { return widget ? Sources().value(widget, nullptr) : nullptr; }
 
-QAccessible::Role QtRole(TAccessibleRole role) {
-    switch (role) {
+QAccessible::Role QtRole(const TAccessibleFacts& facts) {
+    switch (facts.Role) {
         case arWindow: return QAccessible::Window;
         case arDialog: return QAccessible::Dialog;
         case arPushButton: return QAccessible::Button;
         case arLink: return QAccessible::Link;
-        case arStaticText: return QAccessible::StaticText;
+        // AT-SPI knows live regions only in documents; what a desktop reader (Orca) reads out when it
+        // appears, whatever has the focus, is a notification.
+        case arStaticText: return facts.States.Contains(asLive) ? QAccessible::Notification : QAccessible::StaticText;
         case arImage: return QAccessible::Graphic;
         case arNone:
         case arNative: break;
@@ -48,6 +51,20 @@ QRect ScreenPixels(const QWidget& widget, const QRect& logical) {
     const QPoint origin = screen->geometry().topLeft();
     const QPointF topLeft = QPointF(logical.topLeft() - origin) * ratio + QPointF(origin);
     return {topLeft.toPoint(), (QSizeF(logical.size()) * ratio).toSize()};
+}
+
+// A point in the screen's own pixels as a client point of the widget, in its logical pixels.
+TPoint ClientPoint(const QWidget& widget, const QPoint& pixels) {
+    const QScreen* screen = widget.screen();
+    QPoint logical = pixels;
+    if (screen) {
+        // The logical pixel the screen pixel lies in.
+        const QPoint origin = screen->geometry().topLeft();
+        const QPointF scaled = QPointF(pixels - origin) / screen->devicePixelRatio();
+        logical = QPoint(static_cast<int>(std::floor(scaled.x())), static_cast<int>(std::floor(scaled.y()))) + origin;
+    }
+    const QPoint client = widget.mapFromGlobal(logical);
+    return {client.x(), client.y()};
 }
 
 QAccessible::State QtState(const TAccessibleStates& states) {
@@ -91,7 +108,7 @@ public:
         }
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QAccessible::Role role() const override { return QtRole(Facts().Role); }
+    QAccessible::Role role() const override { return QtRole(Facts()); }
     QAccessible::State state() const override { return QtState(Facts().States); }
     // The framework's bounds are in the window's logical pixels.
     QRect rect() const override {
@@ -149,7 +166,15 @@ public:
 
     QAccessible::Role role() const override {
         const IAccessibleSource* source = Source();
-        return source ? QtRole(source->AccessibleWindow().Role) : QAccessibleWidget::role();
+        return source ? QtRole(source->AccessibleWindow()) : QAccessibleWidget::role();
+    }
+    // Qt calls the widget focused while it has the keyboard; where the focus is on one of the
+    // framework's objects, that object alone is focused for a reader.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const IAccessibleSource* source = Source();
+        if (source && source->AccessibleFocus() >= 0) s.focused = false;
+        return s;
     }
     QString text(QAccessible::Text t) const override {
         const IAccessibleSource* source = Source();
@@ -170,7 +195,11 @@ public:
             // The toolkit's own view speaks for itself: its text, caret and selection are Qt's.
             auto* view = dynamic_cast<ITextViewPeer*>(facts.Native);
             QWidget* widget = view ? QtTextViewWidget(*view) : nullptr;
-            return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+            if (!widget) return nullptr;
+            // Its name is the framework's, as it is read with the view's focus and text.
+            const QString name = QString::fromStdString(facts.Name);
+            if (widget->accessibleName() != name) widget->setAccessibleName(name);
+            return QAccessible::queryAccessibleInterface(widget);
         }
         if (FChildren.size() <= static_cast<std::size_t>(index)) FChildren.resize(static_cast<std::size_t>(index) + 1, 0);
         QAccessible::Id& id = FChildren[static_cast<std::size_t>(index)];
@@ -183,11 +212,9 @@ public:
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = childCount() - 1; i >= 0; --i) {
-            QAccessibleInterface* c = child(i);
-            if (c && !c->state().invisible && c->rect().contains(x, y)) return c;
-        }
-        return nullptr;
+        const IAccessibleSource* source = Source();
+        const int index = source ? source->AccessibleChildAt(ClientPoint(*widget(), QPoint(x, y))) : AccessibleNowhere;
+        return index >= 0 ? child(index) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
         const IAccessibleSource* source = Source();
@@ -229,6 +256,9 @@ void QtAccessibleEvent(QWidget& widget, int index, TAccessibleEvent event) {
     if (!child || child->object()) return;  // a native child reports its own changes
     switch (event) {
         case aeFocus: {
+            // AT-SPI readers follow the focus of the active window only, and they hear the window's own
+            // activation after it: the owner tells the focus again once the window has it (PeerFocused).
+            if (!widget.isActiveWindow()) break;
             QAccessibleEvent e(child, QAccessible::Focus);
             QAccessible::updateAccessibility(&e);
             break;
@@ -250,6 +280,12 @@ void QtAccessibleEvent(QWidget& widget, int index, TAccessibleEvent event) {
             changed.disabled = true;
             changed.invisible = true;
             QAccessibleStateChangeEvent e(child, changed);
+            QAccessible::updateAccessibility(&e);
+            break;
+        }
+        case aeAnnounce: {
+            // Orca reads a notification out as it shows (object:state-changed:showing).
+            QAccessibleEvent e(child, QAccessible::ObjectShow);
             QAccessible::updateAccessibility(&e);
             break;
         }

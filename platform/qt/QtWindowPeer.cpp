@@ -164,6 +164,8 @@ protected:
     void focusInEvent(QFocusEvent* e) override {
         FKeys.FocusIn();
         QWidget::focusInEvent(e);
+        // From the next turn of the loop: Qt tells readers of the window's own focus after this handler.
+        QMetaObject::invokeMethod(this, [this] { if (FSink) FSink->PeerFocused(); }, Qt::QueuedConnection);
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {

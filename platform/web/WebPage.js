@@ -5,7 +5,7 @@ var SmiralumPage = (function () {
   "use strict";
   // Event kinds, as WebPlatform.cpp reads them: [kind, target id, ...arguments].
   const EV = { NOTHING: 0, DOWN: 1, MOVE: 2, UP: 3, KEYDOWN: 4, KEYUP: 5, CHAR: 6, CLOSE: 7, PLACED: 8, WAKE: 9,
-               CHILDKEY: 10, CHILDFOCUS: 11, CAPTURELOST: 12, ACTION: 13 };
+               CHILDKEY: 10, CHILDFOCUS: 11, CAPTURELOST: 12, ACTION: 13, FOCUSED: 14 };
   const SS = { SHIFT: 1, ALT: 2, CTRL: 4, LEFT: 8, RIGHT: 16, MIDDLE: 32, DOUBLE: 64, REPEAT: 128 };
   // The double-click time and distance of the desktop's defaults.
   const DOUBLE_MS = 500, DOUBLE_PX = 4;
@@ -168,6 +168,11 @@ var SmiralumPage = (function () {
     root.className = dialog ? "window dialog" : "window";
     root.hidden = true;
     root.tabIndex = -1;  // takes the keyboard when activated
+    // The window has the keyboard focus now, from another window or from outside the page: the program tells a
+    // reader again where in it the focus is.
+    root.addEventListener("focusin", (e) => {
+      if (!e.relatedTarget || !root.contains(e.relatedTarget)) push([EV.FOCUSED, id]);
+    });
     const win = { id, root, w, h, dialog, shown: false, enabled: true, modal: false, x: 0, y: 0,
                   margins: dialog ? [BORDER, BORDER + CAPTION, BORDER, BORDER] : [0, 0, 0, 0],
                   lastDown: null, pressed: false };
@@ -364,12 +369,15 @@ var SmiralumPage = (function () {
     if (r === "dialog" || r === "group") win.root.setAttribute("role", r);
     win.root.setAttribute("aria-label", name);
   }
-  function mirror(id, index, role, name, description, shortcut, hidden, disabled, focused, x, y, w, h) {
+  // A live object's words are its label, what a reader finds when it asks; its text is what the live region reads
+  // out, written only when the program announces the object (not over a dialog, not at each step of a change).
+  function mirror(id, index, role, name, description, shortcut, hidden, disabled, focused, live, announce, x, y, w, h) {
     const win = windows.get(id);
     win.mirrors = win.mirrors || [];
     let el = win.mirrors[index];
     const r = ROLES[role];
-    if (el && el.dataset.role !== r) { el.remove(); el = null; }
+    const kind = r + (live ? " live" : "");
+    if (el && el.dataset.kind !== kind) { el.remove(); el = null; }
     if (!el) {
       if (r === "button" || r === "link") {
         el = document.createElement("button");
@@ -380,17 +388,24 @@ var SmiralumPage = (function () {
       } else {
         el = document.createElement("div");
         if (r === "img") el.setAttribute("role", "img");
-        // A text whose words the program changes is told when it changes, without interrupting.
-        if (r === "text") el.setAttribute("aria-live", "polite");
+        if (live) {
+          el.setAttribute("role", "status");
+          el.setAttribute("aria-live", "polite");
+          el.setAttribute("aria-atomic", "true");
+        }
       }
       el.className = "mirror";
-      el.dataset.role = r;
+      el.dataset.kind = kind;
       el.id = "w" + id + "-" + index;
       const next = win.mirrors.slice(index + 1).find((m) => m);
       win.client.insertBefore(el, next || win.canvas);
       win.mirrors[index] = el;
     }
-    if (r === "text") { if (el.textContent !== name) el.textContent = name; }
+    if (live) {
+      el.setAttribute("aria-label", name);
+      // A new text node even for the same words: the region reads out each announcement once.
+      if (announce || (!win.shown && el.textContent !== name)) el.textContent = name;
+    } else if (r === "text") { if (el.textContent !== name) el.textContent = name; }
     else el.setAttribute("aria-label", name);
     if (description) el.setAttribute("aria-description", description); else el.removeAttribute("aria-description");
     if (shortcut) el.setAttribute("aria-keyshortcuts", shortcut); else el.removeAttribute("aria-keyshortcuts");

@@ -14,7 +14,7 @@ namespace {
 // The page's event kinds (SmiralumPage.EV in WebPage.js).
 enum TEventKind {
     evNothing = 0, evDown, evMove, evUp, evKeyDown, evKeyUp, evChar, evClose, evPlaced, evWake,
-    evChildKey, evChildFocus, evCaptureLost, evAction
+    evChildKey, evChildFocus, evCaptureLost, evAction, evFocused
 };
 constexpr int MaxEventInts = 8;
 
@@ -153,6 +153,7 @@ void TWebPlatform::Dispatch(const int* e) {
     case evPlaced: window.Placed({e[2], e[3]}); break;
     case evCaptureLost: sink.PeerCaptureLost(); break;
     case evAction: window.AccessibleAction(e[2]); break;
+    case evFocused: sink.PeerFocused(); break;
     default: break;
     }
 }

@@ -22,9 +22,9 @@ EM_JS(void, WebPresent, (int id, const void* rgba, int x, int y, int w, int h),
 EM_JS(void, WebMirrorWindow, (int id, int role, const char* name),
       { SmiralumPage.mirrorWindow(id, role, UTF8ToString(name)); });
 EM_JS(void, WebMirror, (int id, int index, int role, const char* name, const char* description, const char* shortcut,
-                        int hidden, int disabled, int focused, int x, int y, int w, int h),
+                        int hidden, int disabled, int focused, int live, int announce, int x, int y, int w, int h),
       { SmiralumPage.mirror(id, index, role, UTF8ToString(name), UTF8ToString(description), UTF8ToString(shortcut),
-                            hidden !== 0, disabled !== 0, focused !== 0, x, y, w, h); });
+                            hidden !== 0, disabled !== 0, focused !== 0, live !== 0, announce !== 0, x, y, w, h); });
 
 namespace {
 
@@ -134,14 +134,16 @@ std::unique_ptr<ITextViewPeer> TWebWindowPeer::CreateTextView(IChildSink& sink) 
     return std::make_unique<TWebTextView>(FPlatform, FId, sink);
 }
 
-void TWebWindowPeer::AccessibleEvent(int, TAccessibleEvent) { MirrorAccessible(); }
+void TWebWindowPeer::AccessibleEvent(int index, TAccessibleEvent event) {
+    MirrorAccessible(event == aeAnnounce ? index : AccessibleNowhere);
+}
 
 void TWebWindowPeer::AccessibleAction(int index) {
     if (FSpec.Accessible && index >= 0 && index < FSpec.Accessible->AccessibleCount())
         FSpec.Accessible->AccessibleAction(index);
 }
 
-void TWebWindowPeer::MirrorAccessible() {
+void TWebWindowPeer::MirrorAccessible(int announced) {
     const IAccessibleSource* source = FSpec.Accessible;
     if (!source) return;
     const TAccessibleFacts window = source->AccessibleWindow();
@@ -156,6 +158,6 @@ void TWebWindowPeer::MirrorAccessible() {
         const TRect& b = f.Bounds;
         WebMirror(FId, i, static_cast<int>(f.Role), f.Name.c_str(), f.Description.c_str(), f.Shortcut.c_str(),
                   f.Role == arNone || f.States.Contains(asInvisible), f.States.Contains(asDisabled), i == focus,
-                  b.Left, b.Top, b.Width(), b.Height());
+                  f.States.Contains(asLive), i == announced, b.Left, b.Top, b.Width(), b.Height());
     }
 }

@@ -42,8 +42,9 @@ public:
     void PaintPending();
 
 private:
-    // Brings the page's mirror of the window's objects in step with what the program says of them.
-    void MirrorAccessible();
+    // Brings the page's mirror of the window's objects in step with what the program says of them;
+    // announced: the live child whose message is to be read out now (AccessibleNowhere: none).
+    void MirrorAccessible(int announced = AccessibleNowhere);
 
     TWebPlatform& FPlatform;
     IWindowSink& FSink;

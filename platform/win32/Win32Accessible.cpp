@@ -207,18 +207,10 @@ public:
         if (!FWindow || !FSource) return S_FALSE;
         POINT p{x, y};
         ScreenToClient(FWindow, &p);
-        RECT client;
-        GetClientRect(FWindow, &client);
-        if (!PtInRect(&client, p)) return S_FALSE;
+        const int index = FSource->AccessibleChildAt({p.x, p.y});
+        if (index == AccessibleNowhere) return S_FALSE;
         hit->vt = VT_I4;
-        hit->lVal = CHILDID_SELF;
-        for (int i = FSource->AccessibleCount() - 1; i >= 0; --i) {
-            const TAccessibleFacts f = FSource->AccessibleChild(i);
-            if (!f.States.Contains(asInvisible) && f.Bounds.Contains(p.x, p.y)) {
-                hit->lVal = i + 1;
-                break;
-            }
-        }
+        hit->lVal = index < 0 ? CHILDID_SELF : index + 1;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -299,6 +291,8 @@ void Win32AccessibleEvent(HWND window, int index, TAccessibleEvent event) {
         case aeNameChanged: what = EVENT_OBJECT_NAMECHANGE; break;
         case aeDescriptionChanged: what = EVENT_OBJECT_DESCRIPTIONCHANGE; break;
         case aeStateChanged: what = EVENT_OBJECT_STATECHANGE; break;
+        // What NVDA reads out of a live region: the object's name, at this event.
+        case aeAnnounce: what = EVENT_OBJECT_LIVEREGIONCHANGED; break;
         // The window's own showing and hiding the system reports itself.
         case aeShown:
         case aeHidden: return;

@@ -230,6 +230,12 @@ private:
                     SetFocus(window);
             }
             return 0;
+        case WM_SETFOCUS:
+            // From the next turn of the loop, after the system's own focus event for the window.
+            FContext.Post([alive = std::weak_ptr<bool>(FAlive), self = this] {
+                if (!alive.expired() && self->FSink) self->FSink->PeerFocused();
+            });
+            break;
         case WM_GETOBJECT:
             if (const LRESULT answer = AnswerWin32GetObject(FAccessible, wParam, lParam)) return answer;
             break;

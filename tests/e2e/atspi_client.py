@@ -13,6 +13,8 @@ Commands (each polls against a deadline and exits non-zero with a message on fai
   open-jokes / open-dedication   does the link's action, waits for the dialog, reads it, closes it
                             by its button's action and waits for it to go
   press                     does the main button's action
+  memo-line N               prints line N (from 0) of the open jokes dialog's memo
+  activate LINK             does the action of the main window's link of that name, as a reader does
 """
 import sys
 import time
@@ -126,7 +128,7 @@ def child(node, role, name=None):
 
 def check_main():
     w = main_window()
-    expected = [("image", "Portrét"), ("label", None), ("push button", "Beru na vědomí"),
+    expected = [("image", "Portrét"), ("notification", None), ("push button", "Beru na vědomí"),
                 ("link", "O smíchu"), ("link", "O programu")]
     got = [(c.getRoleName(), c.name) for c in children(w)]
     if len(got) != len(expected) or any(r != g[0] or (n is not None and n != g[1])
@@ -176,7 +178,7 @@ def check_jokes(dialog):
     if jokes.count("\n") < 100:
         fail("the memo holds only %d lines" % jokes.count("\n"))
     names = [(c.getRoleName(), c.name) for c in children(dialog)]
-    if ("push button", "Už dost !") not in names or len(names) != 2:
+    if ("push button", "Už dost !") not in names or ("text", "Vtipy") not in names or len(names) != 2:
         fail("the jokes dialog's children are %s" % names)
 
 
@@ -233,6 +235,12 @@ def main(argv):
         open_dialog("O smíchu", "S úsměvem jde skutečně všechno mnohem líp...", check_jokes)
     elif command == "open-dedication":
         open_dialog("O programu", "O tomto programu ...", check_dedication)
+    elif command == "activate":
+        do_action(child(main_window(), "link", argv[2]), "activate")
+    elif command == "memo-line":
+        dialog = poll("no jokes dialog", lambda: next(iter(windows("dialog")), None))
+        memo = poll("the jokes dialog has no text", lambda: child(dialog, "text"))
+        print(text_of(memo).split("\n")[int(argv[2])])
     elif command == "press":
         do_action(child(main_window(), "push button"), "press")
     else:

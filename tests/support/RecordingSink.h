@@ -75,6 +75,9 @@ public:
     }
     void PeerDestroyed() override { Calls.push_back("destroyed"); }
     void PeerCaptureLost() override { Calls.push_back("capture lost"); }
+    // Kept apart from Calls: when the window system hands out the focus is its own affair.
+    int Focused = 0;
+    void PeerFocused() override { ++Focused; }
 
 private:
     static std::string Pos(TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }

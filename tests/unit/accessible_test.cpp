@@ -131,6 +131,8 @@ TEST_F(TAccessibleTest, EachNewAphorismIsAnnouncedOnceAndThePortraitSaysWhetherS
     IAccessibleSource& source = SourceOf(SmiraForm);
     std::vector<TReport>& reports = PeerOf(SmiraForm).AccessibleEvents;
     EXPECT_EQ(Count(reports, {1, aeNameChanged}), 1) << "the first aphorism";
+    EXPECT_EQ(Count(reports, {1, aeAnnounce}), 1) << "the first aphorism, read out";
+    EXPECT_TRUE(source.AccessibleChild(1).States.Contains(asLive));
     const std::string first = source.AccessibleChild(1).Name;
 
     // The first laugh runs and the aphorism grows to its size: neither tells the reader a new name.
@@ -138,6 +140,7 @@ TEST_F(TAccessibleTest, EachNewAphorismIsAnnouncedOnceAndThePortraitSaysWhetherS
     Platform.AdvanceTime(15000);
     EXPECT_FALSE(SmiraForm->Growing());
     EXPECT_EQ(Count(reports, {1, aeNameChanged}), 0);
+    EXPECT_EQ(Count(reports, {1, aeAnnounce}), 0);
     EXPECT_EQ(source.AccessibleChild(1).Name, first);
     EXPECT_EQ(source.AccessibleChild(0).Description, "Žena na portrétu se směje");
     EXPECT_EQ(Count(reports, {0, aeDescriptionChanged}), 1);
@@ -146,6 +149,10 @@ TEST_F(TAccessibleTest, EachNewAphorismIsAnnouncedOnceAndThePortraitSaysWhetherS
     reports.clear();
     Platform.AdvanceTime(1000 + 40 * 60);
     EXPECT_EQ(Count(reports, {1, aeNameChanged}), 1);
+    EXPECT_EQ(Count(reports, {1, aeAnnounce}), 1);
+    const auto named = std::find(reports.begin(), reports.end(), TReport{1, aeNameChanged});
+    EXPECT_LT(named - reports.begin(), std::find(reports.begin(), reports.end(), TReport{1, aeAnnounce}) - reports.begin())
+        << "the new name is there before it is read out";
     EXPECT_EQ(source.AccessibleChild(1).Name, QuoteRead());
     EXPECT_NE(source.AccessibleChild(1).Name, first);
     EXPECT_EQ(source.AccessibleChild(0).Description, "Žena na portrétu se klidně usmívá");
@@ -161,7 +168,7 @@ TEST_F(TAccessibleTest, DialogsAreNamedByTheirCaptionsAndLeaveTheirDecorationOut
     const DialogCase dialogs[] = {
         {Usmevy,
          "S úsměvem jde skutečně všechno mnohem líp...",
-         {{arPushButton, "Už dost !"}, {arNative, "Memo1"}}},
+         {{arPushButton, "Už dost !"}, {arNative, "Vtipy"}}},
         {Venovani,
          "O tomto programu ...",
          {{arStaticText, AccessibleText(Venovani->Label1->Caption())},
@@ -179,12 +186,11 @@ TEST_F(TAccessibleTest, DialogsAreNamedByTheirCaptionsAndLeaveTheirDecorationOut
             ASSERT_EQ(children.size(), d.Children.size()) << d.Name;
             for (std::size_t i = 0; i < children.size(); ++i) {
                 EXPECT_EQ(children[i].Role, d.Children[i].first) << d.Name << " " << i;
-                // The memo's text is the toolkit's: the tree hands over its native view.
+                // The memo's text is the toolkit's: the tree hands over its native view, with its name.
                 if (children[i].Role == arNative) {
                     EXPECT_EQ(children[i].Native, static_cast<const IChildPeer*>(PeerOf(d.Dialog).Children().at(0)));
-                } else {
-                    EXPECT_EQ(children[i].Name, d.Children[i].second) << d.Name << " " << i;
                 }
+                EXPECT_EQ(children[i].Name, d.Children[i].second) << d.Name << " " << i;
             }
             // The window behind the dialog takes no input, and no reader's action either.
             IAccessibleSource& main = SourceOf(SmiraForm);
@@ -206,6 +212,32 @@ TEST_F(TAccessibleTest, DialogsAreNamedByTheirCaptionsAndLeaveTheirDecorationOut
         const std::vector<TReport>& reports = PeerOf(d.Dialog).AccessibleEvents;
         EXPECT_EQ(Count(reports, {-1, aeShown}), 1) << d.Name;
         EXPECT_EQ(Count(reports, {-1, aeHidden}), 1) << d.Name;
+    }
+}
+
+TEST_F(TAccessibleTest, TheFocusIsToldAgainWhenTheWindowGetsItBackAndWhenADialogCloses) {
+    SmiraForm->Show();
+    std::vector<TReport>& main = PeerOf(SmiraForm).AccessibleEvents;
+    // Back from another program: the window system reports the window focused, and the reader hears
+    // where inside.
+    main.clear();
+    SmiraForm->Input().PeerFocused();
+    EXPECT_EQ(main, (std::vector<TReport>{{2, aeFocus}}));
+
+    for (TCustomForm* dialog : {static_cast<TCustomForm*>(Usmevy), static_cast<TCustomForm*>(Venovani)}) {
+        main.clear();
+        std::vector<TReport> dialogReports;
+        Platform.Post([&] {
+            dialogReports = PeerOf(dialog).AccessibleEvents;
+            // Behind the dialog the main window is not the active one: its focus is not told.
+            SmiraForm->Input().PeerFocused();
+            dialog->Close();
+        });
+        if (dialog == Usmevy) SourceOf(SmiraForm).AccessibleAction(IndexOf(SmiraForm, arLink, "O smíchu"));
+        else SourceOf(SmiraForm).AccessibleAction(IndexOf(SmiraForm, arLink, "O programu"));
+        const int button = IndexOf(dialog, arPushButton, dialog == Usmevy ? "Už dost !" : "Tož to ja");
+        EXPECT_EQ(Count(dialogReports, {button, aeFocus}), 1) << dialog->Name();
+        EXPECT_EQ(Count(main, {2, aeFocus}), 1) << "back on the main window's button after " << dialog->Name();
     }
 }
 

@@ -1,6 +1,7 @@
 // The seams' contracts on the screenless backend, where time is virtual. What is the box font's own lies in
 // drawtext_test.cpp.
 #include "platform/null/NullPlatform.h"
+#include "tests/contract/AccessibleContract.h"
 #include "tests/contract/EventLoopContract.h"
 #include "tests/contract/GlyphRendererContract.h"
 #include "tests/contract/WindowPeerContract.h"
@@ -39,12 +40,33 @@ struct TNullBackend {
         };
     }
     static std::string Title(IWindowPeer& peer) { return static_cast<TNullWindowPeer&>(peer).Title; }
+
+    // No reader here: what one would read is the window's source itself, and the hit the framework answers.
+    static IAccessibleSource& Source(IWindowPeer& peer) { return *static_cast<TNullWindowPeer&>(peer).Spec.Accessible; }
+    static contract::TReadObject Read(const TAccessibleFacts& f) { return {f.Role, f.Name, f.Description, f.States, f.Action}; }
+    static contract::TReadObject ReadWindow(IWindowPeer& peer) { return Read(Source(peer).AccessibleWindow()); }
+    static int ReadCount(IWindowPeer& peer) { return Source(peer).AccessibleCount(); }
+    static contract::TReadObject ReadChild(IWindowPeer& peer, int index) { return Read(Source(peer).AccessibleChild(index)); }
+    static int ReadFocus(IWindowPeer& peer) { return Source(peer).AccessibleFocus(); }
+    static int ReadHit(IWindowPeer& peer, TPoint client) { return Source(peer).AccessibleChildAt(client); }
+    static void DoAction(IWindowPeer& peer, int index) {
+        Null().Post([source = &Source(peer), index] { source->AccessibleAction(index); });
+    }
+    static std::vector<contract::TToldEvent> Told(IWindowPeer& peer) {
+        std::vector<contract::TToldEvent> told;
+        for (const auto& r : static_cast<TNullWindowPeer&>(peer).AccessibleEvents) told.push_back({r.Index, r.Event});
+        return told;
+    }
+    static void Forget(IWindowPeer& peer) { static_cast<TNullWindowPeer&>(peer).AccessibleEvents.clear(); }
+    static bool Listens() { return true; }
+    static constexpr TAccessibleStates Unsaid{};
 };
 
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Null, EventLoopContract, TNullBackend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Null, WindowPeerContract, TNullBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(Null, AccessibleContract, TNullBackend);
 // The box font's boxes all stand on the baseline: it has no real face.
 using TBoxFont = contract::TOwnRenderer<TNullGlyphRenderer, false>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Null, GlyphRendererContract, TBoxFont);

@@ -1,11 +1,13 @@
 // The seams' contracts on the Qt backend: offscreen in the widget tests, and on Xvfb at scale 1 and 2
 // (widget.contracts_x11*). What is Qt's own lies in the qt_*_test.cpp files.
 #include "platform/qt/QtWindowPeer.h"
+#include "tests/contract/AccessibleContract.h"
 #include "tests/contract/EventLoopContract.h"
 #include "tests/contract/GlyphRendererContract.h"
 #include "tests/contract/WindowPeerContract.h"
 #include "tests/widget/TestPlatform.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +20,8 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,89 @@ struct TQtBackend {
         return [widget = QPointer<QWidget>(QtPeerWidget(peer))] { return !widget.isNull(); };
     }
     static std::string Title(IWindowPeer& peer) { return QtPeerWidget(peer)->windowTitle().toStdString(); }
+
+    // The reader: the widget's accessible interface, as Qt hands it to AT-SPI.
+    static QAccessibleInterface* Window(IWindowPeer& peer) { return QAccessible::queryAccessibleInterface(QtPeerWidget(peer)); }
+    static contract::TReadObject Read(QAccessibleInterface* iface) {
+        static const std::pair<QAccessible::Role, TAccessibleRole> Roles[] = {
+            {QAccessible::Window, arWindow},       {QAccessible::Dialog, arDialog},
+            {QAccessible::Button, arPushButton},   {QAccessible::Link, arLink},
+            {QAccessible::StaticText, arStaticText}, {QAccessible::Notification, arStaticText},
+            {QAccessible::Graphic, arImage},
+        };
+        contract::TReadObject read;
+        if (!iface) return read;
+        for (const auto& [qt, ours] : Roles)
+            if (iface->role() == qt) read.Role = ours;
+        read.Name = iface->text(QAccessible::Name).toStdString();
+        read.Description = iface->text(QAccessible::Description).toStdString();
+        const QAccessible::State s = iface->state();
+        const std::pair<bool, TAccessibleStateFlag> states[] = {
+            {s.focusable, asFocusable}, {s.focused, asFocused},   {s.pressed, asPressed},
+            {s.defaultButton, asDefault}, {s.disabled, asDisabled}, {s.invisible, asInvisible},
+            {iface->role() == QAccessible::Notification, asLive},
+        };
+        for (const auto& [on, flag] : states)
+            if (on) read.States.Include(flag);
+        if (QAccessibleActionInterface* action = iface->actionInterface(); action && !action->actionNames().isEmpty())
+            read.Action = action->actionNames().first().toStdString();
+        return read;
+    }
+    static contract::TReadObject ReadWindow(IWindowPeer& peer) { return Read(Window(peer)); }
+    static int ReadCount(IWindowPeer& peer) { return Window(peer)->childCount(); }
+    static contract::TReadObject ReadChild(IWindowPeer& peer, int index) { return Read(Window(peer)->child(index)); }
+    static int ReadFocus(IWindowPeer& peer) {
+        QAccessibleInterface* focus = Window(peer)->focusChild();
+        return focus && focus != Window(peer) ? Window(peer)->indexOfChild(focus) : -1;
+    }
+    // Readers ask in the screen's own pixels.
+    static int ReadHit(IWindowPeer& peer, TPoint client) {
+        QWidget* widget = QtPeerWidget(peer);
+        const QPoint global = widget->mapToGlobal(QPoint(client.X, client.Y));
+        const QPoint origin = widget->screen()->geometry().topLeft();
+        const QPoint pixel = (QPointF(global - origin) * widget->screen()->devicePixelRatio()).toPoint() + origin;
+        QAccessibleInterface* window = Window(peer);
+        if (QAccessibleInterface* hit = window->childAt(pixel.x(), pixel.y())) return window->indexOfChild(hit);
+        return window->rect().contains(pixel) ? AccessibleSelf : AccessibleNowhere;
+    }
+    static void DoAction(IWindowPeer& peer, int index) {
+        QAccessibleActionInterface* action = Window(peer)->child(index)->actionInterface();
+        action->doAction(action->actionNames().first());
+    }
+    // What reaches Qt's accessibility layer for the window's objects: Qt hands each event to AT-SPI.
+    static std::vector<std::pair<QAccessibleInterface*, contract::TToldEvent>>& Heard() {
+        static std::vector<std::pair<QAccessibleInterface*, contract::TToldEvent>> heard;
+        return heard;
+    }
+    static void Listen(QAccessibleEvent* e) {
+        static const std::pair<QAccessible::Event, TAccessibleEvent> Events[] = {
+            {QAccessible::Focus, aeFocus},
+            {QAccessible::NameChanged, aeNameChanged},
+            {QAccessible::ObjectShow, aeAnnounce},  // how a notification is read out
+        };
+        QAccessibleInterface* iface = e->accessibleInterface();
+        QAccessibleInterface* parent = iface ? iface->parent() : nullptr;
+        if (!parent) return;
+        for (const auto& [qt, ours] : Events)
+            if (e->type() == qt) Heard().push_back({parent, {parent->indexOfChild(iface), ours}});
+    }
+    static std::vector<contract::TToldEvent> Told(IWindowPeer& peer) {
+        std::vector<contract::TToldEvent> told;
+        for (const auto& [window, event] : Heard())
+            if (window == Window(peer)) told.push_back(event);
+        return told;
+    }
+    static void Forget(IWindowPeer&) { Heard().clear(); }
+    // Qt tells only where its platform has assistive technology (X11's AT-SPI bridge, not offscreen).
+    static bool Listens() {
+        static const bool listening = [] {
+            QAccessible::installUpdateHandler(&Listen);
+            QAccessible::setActive(true);
+            return QAccessible::isActive();
+        }();
+        return listening;
+    }
+    static constexpr TAccessibleStates Unsaid{};
 };
 
 struct TQtFont {
@@ -88,4 +175,5 @@ struct TQtFont {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, EventLoopContract, TQtBackend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, WindowPeerContract, TQtBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, AccessibleContract, TQtBackend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, GlyphRendererContract, TQtFont);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -250,6 +251,61 @@ TEST_F(TWin32AccessibleTest, TheLinksOpenTheDialogsTheirButtonsCloseThemAndTheMa
     EXPECT_EQ(main->accDoDefaultAction(Child(3)), S_OK);
     EXPECT_TRUE(PumpUntil([] { return ProgramEnded(); }));
     main->Release();
+}
+
+// What a reader that listens hears (NVDA and Narrator take focus and announcements from WinEvents):
+// a hook of the program's own process, since Wine does not carry the objects across processes.
+struct THeard {
+    HWND Window;
+    DWORD Event;
+    LONG Child;
+};
+std::vector<THeard> GHeard;
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT) GHeard.push_back({window, event, child});
+}
+int Heard(TTestWindow which, DWORD event, LONG child) {
+    HWND window = Win32PeerWindow(PeerOf(which));
+    return static_cast<int>(std::count_if(GHeard.begin(), GHeard.end(), [&](const THeard& h) {
+        return h.Window == window && h.Event == event && h.Child == child;
+    }));
+}
+
+TEST_F(TWin32AccessibleTest, AListeningReaderHearsEachNewAphorismOnceAndTheFocusOfEachWindowsButton) {
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, &Hear,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    GHeard.clear();
+    // A click on the portrait: one new aphorism, told once while it grows (child 2, the panel).
+    const std::string before = QuoteRead();
+    HWND main = Win32PeerWindow(PeerOf(Main));
+    SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 150));
+    SendMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(100, 150));
+    EXPECT_NE(QuoteRead(), before);
+    EXPECT_TRUE(PumpUntil([] { return Heard(Main, EVENT_OBJECT_LIVEREGIONCHANGED, 2) > 0; }));
+    PumpUntil([] { return false; }, 1000);  // the whole growth
+    EXPECT_EQ(Heard(Main, EVENT_OBJECT_LIVEREGIONCHANGED, 2), 1);
+    EXPECT_EQ(Heard(Main, EVENT_OBJECT_NAMECHANGE, 2), 1);
+
+    // The jokes dialog: its button (child 1) takes the focus; closed, the main window's (child 3) has it again.
+    IAccessible* acc = WindowObject(Main);
+    ASSERT_NE(acc, nullptr);
+    bool heardDialog = false;
+    std::function<void()> close = [&] {
+        if (!IsShown(Jokes) || Heard(Jokes, EVENT_OBJECT_FOCUS, 1) == 0) {
+            Later(close);
+            return;
+        }
+        heardDialog = true;
+        GHeard.clear();
+        PostMessageW(Win32PeerWindow(PeerOf(Jokes)), WM_KEYDOWN, VK_RETURN, 0);
+    };
+    Later(close);
+    ASSERT_EQ(acc->accDoDefaultAction(Child(4)), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return heardDialog && !IsShown(Jokes); }));
+    EXPECT_TRUE(PumpUntil([] { return Heard(Main, EVENT_OBJECT_FOCUS, 3) > 0; })) << "the focus back on the main button";
+    acc->Release();
+    UnhookWinEvent(hook);
 }
 
 }  // namespace

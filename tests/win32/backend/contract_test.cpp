@@ -1,15 +1,99 @@
 // The seams' contracts on the Win32 backend, under Wine. What is Win32's own lies beside this file.
 #include "platform/win32/Win32Glyphs.h"
 #include "platform/win32/Win32WindowPeer.h"
+#include "tests/contract/AccessibleContract.h"
 #include "tests/contract/EventLoopContract.h"
 #include "tests/contract/GlyphRendererContract.h"
 #include "tests/contract/WindowPeerContract.h"
 #include "tests/win32/backend/Win32TestSupport.h"
 
+#include <ole2.h>
+#include <oleacc.h>
+
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// What a reader listening for WinEvents in this process heard.
+struct THeard {
+    HWND Window;
+    DWORD Event;
+    LONG Object;
+    LONG Child;
+};
+std::vector<THeard> GHeard;
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    GHeard.push_back({window, event, object, child});
+}
+
+VARIANT ChildId(LONG id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+std::string Take(BSTR text) {
+    const std::string s = text ? win32::Narrow(text) : std::string();
+    SysFreeString(text);
+    return s;
+}
+
+// The window's client object, as a reader gets it; released when it goes.
+class TClientObject {
+public:
+    explicit TClientObject(IWindowPeer& peer) : FWindow(Win32PeerWindow(peer)) {
+        static const bool com = SUCCEEDED(CoInitialize(nullptr));
+        (void)com;
+        AccessibleObjectFromWindow(FWindow, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&FObject));
+    }
+    ~TClientObject() {
+        if (FObject) FObject->Release();
+    }
+    TClientObject(const TClientObject&) = delete;
+    TClientObject& operator=(const TClientObject&) = delete;
+    IAccessible* operator->() const { return FObject; }
+    HWND Window() const { return FWindow; }
+
+    contract::TReadObject Read(LONG id) const {
+        static const std::pair<LONG, TAccessibleRole> Roles[] = {
+            {ROLE_SYSTEM_CLIENT, arWindow},         {ROLE_SYSTEM_DIALOG, arDialog}, {ROLE_SYSTEM_PUSHBUTTON, arPushButton},
+            {ROLE_SYSTEM_LINK, arLink},             {ROLE_SYSTEM_STATICTEXT, arStaticText},
+            {ROLE_SYSTEM_GRAPHIC, arImage},
+        };
+        static const std::pair<LONG, TAccessibleStateFlag> States[] = {
+            {STATE_SYSTEM_FOCUSABLE, asFocusable}, {STATE_SYSTEM_FOCUSED, asFocused},     {STATE_SYSTEM_PRESSED, asPressed},
+            {STATE_SYSTEM_DEFAULT, asDefault},     {STATE_SYSTEM_UNAVAILABLE, asDisabled}, {STATE_SYSTEM_INVISIBLE, asInvisible},
+        };
+        contract::TReadObject read;
+        if (!FObject) return read;
+        const VARIANT child = ChildId(id);
+        BSTR text = nullptr;
+        if (FObject->get_accName(child, &text) == S_OK) read.Name = Take(text);
+        text = nullptr;
+        if (FObject->get_accDescription(child, &text) == S_OK) read.Description = Take(text);
+        text = nullptr;
+        if (FObject->get_accDefaultAction(child, &text) == S_OK) read.Action = Take(text);
+        VARIANT v;
+        VariantInit(&v);
+        if (FObject->get_accRole(child, &v) == S_OK && v.vt == VT_I4)
+            for (const auto& [msaa, ours] : Roles)
+                if (v.lVal == msaa) read.Role = ours;
+        VariantInit(&v);
+        if (FObject->get_accState(child, &v) == S_OK && v.vt == VT_I4)
+            for (const auto& [msaa, ours] : States)
+                if (v.lVal & msaa) read.States.Include(ours);
+        return read;
+    }
+
+private:
+    HWND FWindow;
+    IAccessible* FObject = nullptr;
+};
 
 // The guards whose time is up, by timer id.
 std::vector<UINT_PTR> GExpiredGuards;
@@ -67,12 +151,60 @@ struct TWin32Backend {
         GetWindowTextW(Win32PeerWindow(peer), title, 256);
         return win32::Narrow(title);
     }
+
+    // The reader: Active Accessibility in this process (Wine does not carry the object across processes).
+    static contract::TReadObject ReadWindow(IWindowPeer& peer) { return TClientObject(peer).Read(CHILDID_SELF); }
+    static int ReadCount(IWindowPeer& peer) {
+        LONG count = -1;
+        TClientObject(peer)->get_accChildCount(&count);
+        return static_cast<int>(count);
+    }
+    static contract::TReadObject ReadChild(IWindowPeer& peer, int index) { return TClientObject(peer).Read(index + 1); }
+    static int ReadFocus(IWindowPeer& peer) {
+        VARIANT focus;
+        VariantInit(&focus);
+        return TClientObject(peer)->get_accFocus(&focus) == S_OK && focus.vt == VT_I4 && focus.lVal > 0 ? focus.lVal - 1 : -1;
+    }
+    // Readers ask in screen coordinates.
+    static int ReadHit(IWindowPeer& peer, TPoint client) {
+        const TClientObject object(peer);
+        POINT p{client.X, client.Y};
+        ClientToScreen(object.Window(), &p);
+        VARIANT hit;
+        VariantInit(&hit);
+        if (object->accHitTest(p.x, p.y, &hit) != S_OK || hit.vt != VT_I4) return AccessibleNowhere;
+        return hit.lVal == CHILDID_SELF ? AccessibleSelf : static_cast<int>(hit.lVal) - 1;
+    }
+    static void DoAction(IWindowPeer& peer, int index) { TClientObject(peer)->accDoDefaultAction(ChildId(index + 1)); }
+    static std::vector<contract::TToldEvent> Told(IWindowPeer& peer) {
+        static const std::pair<DWORD, TAccessibleEvent> Events[] = {
+            {EVENT_OBJECT_FOCUS, aeFocus},
+            {EVENT_OBJECT_NAMECHANGE, aeNameChanged},
+            {EVENT_OBJECT_LIVEREGIONCHANGED, aeAnnounce},
+        };
+        std::vector<contract::TToldEvent> told;
+        for (const THeard& h : GHeard)
+            if (h.Window == Win32PeerWindow(peer) && h.Object == OBJID_CLIENT && h.Child > 0)
+                for (const auto& [msaa, ours] : Events)
+                    if (h.Event == msaa) told.push_back({static_cast<int>(h.Child) - 1, ours});
+        return told;
+    }
+    static void Forget(IWindowPeer&) {
+        static const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, &Hear,
+                                                          GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        (void)hook;
+        GHeard.clear();
+    }
+    static bool Listens() { return true; }
+    // Active Accessibility has no word for a live region: the announcement event says it.
+    static constexpr TAccessibleStates Unsaid{asLive};
 };
 
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, EventLoopContract, TWin32Backend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, WindowPeerContract, TWin32Backend);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, AccessibleContract, TWin32Backend);
 // GDI's hinting may leave the alphabet's ink a row short of the cell's edges.
 using TGdiFont = contract::TOwnRenderer<TWin32GlyphRenderer, true, 1>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, GlyphRendererContract, TGdiFont);
