@@ -22,15 +22,19 @@ std::uint32_t TimeOfDaySeed() {
 
 int RunProgram(IPlatform& platform, const TResources& resources, const std::string& exePath) {
     try {
-        TApplication application(platform, resources, exePath, TimeOfDaySeed);
+        TApplication application(platform, platform.Glyphs(), resources, exePath, TimeOfDaySeed);
         StartTickLogFromEnvironment(application.Timers());
         CreateProgramForms(application);
         Application->Run();
     } catch (const std::exception& e) {
-        // Only start-up can get here (fonts, resources); handlers report through the application. The
-        // message goes to a box as well, for whoever started the program from the desktop menu.
-        platform.ShowError(StartFailureTitle, e.what());
-        return 1;
+        // Only start-up can get here (fonts, resources); handlers report through the application.
+        return ReportStartupFailure(platform, e);
     }
     return 0;
+}
+
+int ReportStartupFailure(IPlatform& platform, const std::exception& failure) {
+    // To a box as well as standard error, for whoever started the program from the desktop menu.
+    platform.ShowError(StartFailureTitle, failure.what());
+    return 1;
 }

@@ -28,7 +28,7 @@ int main(int, char** argv) {
         return 1;
     }
     // The pictures are decoded on another processor while Qt starts.
-    TResources resources(AllResources());
+    TResources resources(EmbeddedResources());
     resources.DecodePicturesAhead();
     std::unique_ptr<TQtPlatform> platform;
     try {

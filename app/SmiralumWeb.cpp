@@ -14,7 +14,7 @@ int main() {
     try {
         files.emplace("/res");
     } catch (const std::exception& e) {
-        platform.ShowError("Smiralum cannot start", e.what());
+        code = ReportStartupFailure(platform, e);
     }
     if (files) {
         TResources resources(files->Table());

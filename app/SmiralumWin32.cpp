@@ -1,10 +1,11 @@
-// The program block on Windows: the Win32 platform, then the program's life.
+// The program block on Windows: the Win32 platform and the executable's own resources, then the program's life.
 #include "app/RunProgram.h"
-#include "assets/BuiltInResources.h"
 #include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32Resources.h"
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 int main() {
@@ -13,10 +14,16 @@ int main() {
     try {
         platform = std::make_unique<TWin32Platform>();
     } catch (const std::exception& e) {
-        TWin32Platform::ShowStartupError("Smiralum cannot start", e.what());
+        TWin32Platform::ShowStartupError(StartFailureTitle, e.what());
         return 1;
     }
-    // Read from the executable's own resource section.
-    const TResources resources(AllResources());
+    // Read from the executable's own resource section; a damaged one is a failed start like any other.
+    std::optional<TWin32ResourceTable> table;
+    try {
+        table.emplace();
+    } catch (const std::exception& e) {
+        return ReportStartupFailure(*platform, e);
+    }
+    const TResources resources(table->Resources());
     return RunProgram(*platform, resources, TWin32Platform::ExecutablePath());
 }

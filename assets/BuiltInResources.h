@@ -1,10 +1,10 @@
-// The program's built-in resources as one table, which the program block hands the application: on Linux
-// the table generated from resources.txt and compiled in (smiralum_assets), in Smiralum.exe the one read
-// from its own resource section (platform/win32/Win32Resources.cpp). The framework never looks it up itself.
+// The program's built-in resources as the Linux build compiles them in: the table generated from
+// resources.txt (smiralum_assets), which the program block hands the application. Smiralum.exe reads its
+// own from its resource section instead (TWin32ResourceTable); the framework never looks either up itself.
 #pragma once
 
 #include "framework/Resources.h"
 
 #include <span>
 
-std::span<const TResource> AllResources();
+std::span<const TResource> EmbeddedResources();

@@ -5,6 +5,7 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <benchmark/benchmark.h>
@@ -13,10 +14,7 @@ namespace {
 
 // The three windows as the program block creates them, the jokes dialog open (not modally: the
 // benchmark drives the clock itself), its first paint done.
-struct TJokes {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
-
+struct TJokes : TNullApplication {
     TJokes() {
         CreateProgramForms(App);
         Usmevy->Show();

@@ -18,18 +18,13 @@
 
 namespace {
 
-std::vector<std::string> JokeLines() {
-    const std::span<const std::uint8_t> data = TestResources().Load("TEXT", "JOKES");
-    return TMemo::SplitLines(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-}
-
 // From a form that has never been shown to its memo painted on the (offscreen) screen: the window
 // and the native view are made, the 952 lines handed over, laid out and the first screenful drawn.
 // A new form each time, so every showing is a first one. The argument 0 shows the memo empty, for the
 // share of the window and the view themselves.
 void BM_MemoFirstShowing(benchmark::State& state) {
     TQtPlatform qt({"smiralum_bench", "", ""});
-    TApplication app(qt, TestResources(), "/usr/bin/Smiralum");
+    TApplication app(qt, qt.Glyphs(), TestResources(), "/usr/bin/Smiralum");
     const std::vector<std::string> lines = state.range(0) ? JokeLines() : std::vector<std::string>{};
     for (auto _ : state) {
         state.PauseTiming();

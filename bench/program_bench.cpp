@@ -6,6 +6,7 @@
 #include "forms/Venovan1.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/qt/QtPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <benchmark/benchmark.h>
@@ -15,22 +16,13 @@
 namespace {
 
 // The three windows as the program block creates them, the portrait window shown.
-struct TPortrait {
-    TNullPlatform Platform;
-    TApplication App;
-
+struct TPortrait : TNullApplication {
     // glyphs: the text rasteriser, or nullptr for the backend's box glyphs.
-    explicit TPortrait(IGlyphRenderer* glyphs = nullptr) : App(WithGlyphs(Platform, glyphs), TestResources(), "/usr/bin/Smiralum") {
+    explicit TPortrait(IGlyphRenderer* glyphs = nullptr) : TNullApplication(glyphs) {
         Platform.SetScreenRect({0, 0, 1024, 768});
         CreateProgramForms(App);
         SmiraForm->Show();
         Platform.FlushPaints();
-    }
-    // The application takes its renderer from the platform when it is made, so the renderer has to be
-    // chosen before that.
-    static TNullPlatform& WithGlyphs(TNullPlatform& platform, IGlyphRenderer* glyphs) {
-        platform.SetGlyphs(glyphs);
-        return platform;
     }
     // Ticks past the first smile run and the quote's growth: from here on nothing moves until Timer2's
     // trigger at 16 s. False when the window never came to rest.
@@ -131,8 +123,7 @@ BENCHMARK(BM_ButtonPaint_NullGlyphs);
 // process's exit handlers would be torn down after Qt's own statics and crash.
 void BM_ButtonPaint_QtGlyphs(benchmark::State& state) {
     TQtPlatform qt({"smiralum_bench", "", ""});
-    const std::shared_ptr<IGlyphRenderer> glyphs = qt.CreateGlyphRenderer();
-    ButtonPaint(state, glyphs.get());
+    ButtonPaint(state, &qt.Glyphs());
 }
 BENCHMARK(BM_ButtonPaint_QtGlyphs);
 

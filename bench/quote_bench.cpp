@@ -9,6 +9,7 @@
 #include "platform/null/NullPlatform.h"
 #include "platform/qt/QtGlyphs.h"
 #include "platform/qt/QtPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <benchmark/benchmark.h>
@@ -27,18 +28,11 @@ struct TQtText {
 };
 
 // The three windows on the screenless backend, drawing text with the given glyph renderer.
-struct TQuoteWindow {
-    TNullPlatform Platform;
-    TApplication App;
-
-    explicit TQuoteWindow(IGlyphRenderer& glyphs) : App(WithGlyphs(Platform, &glyphs), TestResources(), "/usr/bin/Smiralum") {
+struct TQuoteWindow : TNullApplication {
+    explicit TQuoteWindow(IGlyphRenderer& glyphs) : TNullApplication(&glyphs) {
         CreateProgramForms(App);
         SmiraForm->Show();
         Platform.FlushPaints();
-    }
-    static TNullPlatform& WithGlyphs(TNullPlatform& platform, IGlyphRenderer* glyphs) {
-        platform.SetGlyphs(glyphs);
-        return platform;
     }
     // Makes row current by changing aphorisms, then lets it grow to its size.
     bool ShowGrown(int row) {
@@ -53,8 +47,7 @@ struct TQuoteWindow {
 // characters in five lines); 15.4793 is its last fitting try (15 points).
 void BM_QuoteGrowthStep(benchmark::State& state) {
     TQtText qt;
-    const std::shared_ptr<IGlyphRenderer> glyphs = qt.Qt->CreateGlyphRenderer();
-    TQuoteWindow w(*glyphs);
+    TQuoteWindow w(qt.Qt->Glyphs());
     if (!w.ShowGrown(51)) return state.SkipWithError("row 51 did not come up");
     for (auto _ : state) {
         SmiraForm->CitatPaint(15.4793f);
@@ -67,8 +60,7 @@ BENCHMARK(BM_QuoteGrowthStep)->Unit(benchmark::kMicrosecond);
 // The window's paint handler: the panel redrawn at the size reached, the same work without the fit test.
 void BM_QuoteRepaint(benchmark::State& state) {
     TQtText qt;
-    const std::shared_ptr<IGlyphRenderer> glyphs = qt.Qt->CreateGlyphRenderer();
-    TQuoteWindow w(*glyphs);
+    TQuoteWindow w(qt.Qt->Glyphs());
     if (!w.ShowGrown(51)) return state.SkipWithError("row 51 did not come up");
     for (auto _ : state) {
         SmiraForm->FormPaint(nullptr);
@@ -82,8 +74,7 @@ BENCHMARK(BM_QuoteRepaint)->Unit(benchmark::kMicrosecond);
 // run the smile's six frame copies (a few microseconds each).
 void BM_QuoteWholeGrowth(benchmark::State& state) {
     TQtText qt;
-    const std::shared_ptr<IGlyphRenderer> glyphs = qt.Qt->CreateGlyphRenderer();
-    TQuoteWindow w(*glyphs);
+    TQuoteWindow w(qt.Qt->Glyphs());
     int steps = 0;
     for (auto _ : state) {
         SmiraForm->FormActivate(nullptr);  // the cursor back to 0: aphorism 0 again, from 3.0
@@ -107,8 +98,8 @@ void BM_QuoteWholeGrowth_FirstTime(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            const std::shared_ptr<IGlyphRenderer> glyphs = qt.Qt->CreateGlyphRenderer();
-            TQuoteWindow w(*glyphs);
+            TQtGlyphRenderer glyphs;  // its own faces, no line height worked out yet
+            TQuoteWindow w(glyphs);
             state.ResumeTiming();
             while (SmiraForm->Growing()) SmiraForm->Timer1Timer(nullptr);
             benchmark::ClobberMemory();

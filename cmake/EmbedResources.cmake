@@ -23,7 +23,7 @@ set(content "// Generated from the resource list by EmbedResources.cmake; do not
 #include \"framework/Resources.h\"
 
 ${files}
-std::span<const TResource> AllResources() {
+std::span<const TResource> EmbeddedResources() {
     static const TResource Resources[] = {
 ${entries}    };
     return Resources;

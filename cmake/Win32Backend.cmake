@@ -15,8 +15,8 @@ target_compile_definitions(smiralum_platform_win32 PRIVATE NOMINMAX WIN32_LEAN_A
 # oleacc, ole32 and oleaut32: the window's object for screen readers (Active Accessibility).
 target_link_libraries(smiralum_platform_win32 PUBLIC smiralum_framework user32 gdi32 comctl32 oleacc ole32 oleaut32)
 
-# AllResources() of the Windows program: its pictures, icons and texts read from its own resource section. It goes
-# into the executable on its own: tests of the backend link the embedded table instead and have no resource
+# TWin32ResourceTable: the Windows program's pictures, icons and texts read from its own resource section. It goes
+# into the executable on its own: tests of the backend use the embedded table instead and have no resource
 # section to read.
 add_library(smiralum_win32_resources OBJECT platform/win32/Win32Resources.cpp)
 target_compile_definitions(smiralum_win32_resources PRIVATE NOMINMAX WIN32_LEAN_AND_MEAN)

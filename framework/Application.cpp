@@ -9,12 +9,13 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(IPlatform& platform, const TResources& resources, std::string_view exePath, TSeedSource seeds)
-    : TComponent(nullptr), FPlatform(platform), FResources(resources), FTimers(platform), FSeeds(std::move(seeds)),
+TApplication::TApplication(IPlatform& platform, IGlyphRenderer& glyphs, const TResources& resources,
+                           std::string_view exePath, TSeedSource seeds)
+    : TComponent(nullptr), FPlatform(platform), FResources(resources), FTimers(platform), FGlyphs(glyphs),
+      FSeeds(std::move(seeds)),
       FTitle(TitleFromExecutable(exePath)) {
     // Forms, timers and canvases all reach the one application through Application.
     if (Application) throw std::logic_error("A second application object cannot be made: one exists already");
-    FGlyphs = platform.CreateGlyphRenderer();
     FIcon = std::make_unique<TSurface>(resources.Icon("MAINICON"));
     Application = this;
 }

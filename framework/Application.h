@@ -23,11 +23,12 @@ using TSeedSource = std::function<std::uint32_t()>;
 
 class TApplication : public TComponent {
 public:
-    // The program block hands in what it has: the platform, the built-in resources (which outlive the
-    // application) and the seeds (it takes the time of day); without seeds every seed is 1, and every
-    // run mixes alike. exePath gives the title: the file name without its folder, cut at the first dot,
-    // every letter after the first in lower case.
-    TApplication(IPlatform& platform, const TResources& resources, std::string_view exePath, TSeedSource seeds = nullptr);
+    // The program block hands in what it has: the platform, the text renderer and the built-in resources
+    // (all three borrowed: they outlive the application) and the seeds (it takes the time of day); without
+    // seeds every seed is 1, and every run mixes alike. exePath gives the title: the file name without its
+    // folder, cut at the first dot, every letter after the first in lower case.
+    TApplication(IPlatform& platform, IGlyphRenderer& glyphs, const TResources& resources, std::string_view exePath,
+                 TSeedSource seeds = nullptr);
     ~TApplication() override;
 
     template <typename T>
@@ -46,8 +47,8 @@ public:
 
     IPlatform& Platform() { return FPlatform; }
     const TResources& Resources() const { return FResources; }
-    // The text renderer every canvas measures and draws with.
-    IGlyphRenderer& Glyphs() { return *FGlyphs; }
+    // The text renderer every canvas measures and draws with, lent to them while the application lives.
+    IGlyphRenderer& Glyphs() { return FGlyphs; }
     TTimerService& Timers() { return FTimers; }
     // A seed for a new random number generator.
     std::uint32_t NewSeed() { return FSeeds ? FSeeds() : 1u; }
@@ -67,7 +68,7 @@ private:
     IPlatform& FPlatform;
     const TResources& FResources;
     TTimerService FTimers;
-    std::shared_ptr<IGlyphRenderer> FGlyphs;
+    IGlyphRenderer& FGlyphs;  // borrowed for the application's life (in the program, the platform's own)
     TSeedSource FSeeds;
     std::string FTitle;
     std::unique_ptr<TSurface> FIcon;

@@ -144,13 +144,21 @@ void TCustomForm::Close() {
     else Hide();
 }
 
+IWindowPeer* TCustomForm::ModalOwner(TCustomForm* openedFrom) const {
+    // The window the dialog was opened from; with none of ours active (the user was in another program),
+    // the main window, as a dialog of the program belongs with it.
+    TCustomForm* owner = openedFrom ? openedFrom : Application->MainForm();
+    if (!owner || owner == this || !owner->Visible()) return nullptr;
+    return owner->FPeer.get();
+}
+
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || FModal) throw std::logic_error("Cannot make a visible window modal");
     FModalResult = mrNone;
     FModal = true;
     HandleNeeded();
-    FPeer->SetModal(true);
     TCustomForm* previous = Application->ActiveForm();
+    FPeer->SetModal(true, ModalOwner(previous));
     std::vector<TCustomForm*> disabled;
     for (TCustomForm* f : Application->Forms())
         if (f != this && f->FInputEnabled) {
@@ -172,7 +180,7 @@ TModalResult TCustomForm::ShowModal() {
     Deactivate();
     Hide();
     FModal = false;
-    if (FPeer) FPeer->SetModal(false);
+    if (FPeer) FPeer->SetModal(false, nullptr);
     // The window below takes the focus back without being activated anew; a reader hears where.
     if (previous && previous->Visible()) {
         Application->SetActiveForm(previous);

@@ -120,6 +120,8 @@ protected:
 
 private:
     void HandleNeeded();
+    // The window a modal showing of this form belongs to, given the form active when it was asked for.
+    IWindowPeer* ModalOwner(TCustomForm* openedFrom) const;
     void SelectFirst();
     bool SelectNext(bool forward);
     // Tells a reader which control holds the focus, if this is the active form.

@@ -42,6 +42,11 @@ void TMemo::SetWordWrap(bool wrap) {
     if (ITextViewPeer* view = View()) view->SetWordWrap(wrap);
 }
 
+const TTextViewMenu& TMemo::ReadOnlyMenu() {
+    static const TTextViewMenu menu{{"&Kopírovat", "Ctrl+C"}, {"Vybrat &vše", "Ctrl+A"}};
+    return menu;
+}
+
 unsigned TMemo::DialogCode() const {
     unsigned code = DLGC_WANTARROWS | DLGC_WANTCHARS;
     if (WantReturns) code |= DLGC_WANTALLKEYS;
@@ -56,6 +61,7 @@ std::unique_ptr<IChildPeer> TMemo::CreateNativePeer(IWindowPeer& window, IChildS
     view->SetScrollBars(FScrollBars);
     view->SetWordWrap(FWordWrap);
     view->SetLines(FLines);
+    view->SetMenu(ReadOnlyMenu());
     return view;
 }
 

@@ -33,6 +33,8 @@ public:
     bool WantTabs = false;
 
     unsigned DialogCode() const override;
+    // The context menu every read-only memo's view offers, in the program's language.
+    static const TTextViewMenu& ReadOnlyMenu();
 
 protected:
     std::unique_ptr<IChildPeer> CreateNativePeer(IWindowPeer& window, IChildSink& sink) override;

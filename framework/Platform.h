@@ -87,6 +87,20 @@ public:
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
+// One item of a read-only text view's context menu: its caption, & before the access key, and the shortcut
+// shown beside it ("Ctrl+C"), which the view carries out by itself.
+struct TTextViewMenuItem {
+    std::string Caption;
+    std::string Shortcut;
+};
+
+// The context menu a read-only text view offers instead of the toolkit's own: copying the selection (while
+// there is one) and selecting the whole text (while there is any). An editable view keeps the toolkit's.
+struct TTextViewMenu {
+    TTextViewMenuItem Copy;
+    TTextViewMenuItem SelectAll;
+};
+
 // A native multi-line plain-text view (a memo). The framework sets everything before the first
 // SetVisible and seldom afterwards, so a toolkit whose control fixes some of these at creation (scroll
 // bars, wrapping) may remake it on a change, keeping the text.
@@ -100,6 +114,8 @@ public:
     virtual void SetWordWrap(bool wrap) = 0;
     // Replaces the whole text; each line is UTF-8 without its line break.
     virtual void SetLines(const std::vector<std::string>& lines) = 0;
+    // What the context menu of a read-only view says, in the program's language.
+    virtual void SetMenu(const TTextViewMenu& menu) = 0;
 };
 
 // One top-level window of the toolkit. Its client area shows the backing surface the framework
@@ -124,8 +140,11 @@ public:
     // A disabled window takes no mouse or keyboard input (the windows behind a modal dialog).
     virtual void SetInputEnabled(bool enabled) = 0;
     // Set while hidden, before a modal showing: the window system then keeps the program's other
-    // windows from taking the focus and brings this one forward when they are clicked.
-    virtual void SetModal(bool modal) = 0;
+    // windows from taking the focus and brings this one forward when they are clicked. owner is the
+    // window the dialog was opened from (null: none), which it stays in front of and whose taskbar
+    // entry it shares; the framework chooses it, the backend only ties the two together. Both are
+    // undone by SetModal(false, nullptr) after the showing.
+    virtual void SetModal(bool modal, IWindowPeer* owner) = 0;
     // Brings the window to the front and gives it the keyboard focus.
     virtual void Activate() = 0;
     // Marks region for a framework repaint (PeerPaint) at the next turn of the event loop.
@@ -160,11 +179,11 @@ public:
     // The part of the primary screen that windows may cover: the whole screen less the desktop's panels.
     // The default is the whole screen, for a backend that cannot tell.
     virtual TRect WorkArea() const { return ScreenRect(); }
-    // The text renderer for the application object, which owns it and hands it to every canvas. The
-    // native children of the windows this platform makes (text views) take their faces from the first
-    // renderer it made that is still alive. Throws, naming the real cause and file, when the fonts
-    // cannot be loaded.
-    virtual std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() = 0;
+    // The platform's text renderer, made at the first call and owned by the platform for its whole life.
+    // The program block hands it to the application, which lends it to every canvas while it lives; the
+    // native children of this platform's windows (text views) take their faces from it. Throws, naming
+    // the real cause and file, when the fonts cannot be loaded.
+    virtual IGlyphRenderer& Glyphs() = 0;
     // Milliseconds on a monotonic clock.
     virtual std::int64_t NowMs() const = 0;
     // Calls onDue once, on the GUI thread between other events, at or soon after dueMs; a later call

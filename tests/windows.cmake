@@ -29,8 +29,8 @@ set_tests_properties(windows.unit_tests PROPERTIES LABELS unit TIMEOUT 600)
 smiralum_under_wine(windows.unit_tests)
 
 # Tests of the program's resources on Windows, in one executable that, like Smiralum.exe, has the resource script
-# compiled in and reads it through AllResources(); the asset files it compares with come from the source tree
-# (Z: under Wine).
+# compiled in and reads it through TWin32ResourceTable; the asset files it compares with come from the source
+# tree (Z: under Wine).
 add_executable(win32_tests win32/resources_test.cpp support/SourceTree.cpp ${SMIRALUM_RC})
 set_source_files_properties(${SMIRALUM_RC} PROPERTIES OBJECT_DEPENDS "${SMIRALUM_RC_RESOURCE_FILES}")
 target_link_libraries(win32_tests PRIVATE smiralum_win32_resources GTest::gtest GTest::gtest_main)

@@ -14,11 +14,6 @@ std::unique_ptr<IWindowPeer> TNullPlatform::CreateWindow(IWindowSink& sink, cons
     return peer;
 }
 
-std::shared_ptr<IGlyphRenderer> TNullPlatform::CreateGlyphRenderer() {
-    if (FGlyphs) return std::shared_ptr<IGlyphRenderer>(FGlyphs, [](IGlyphRenderer*) {});
-    return std::make_shared<TNullGlyphRenderer>();
-}
-
 void TNullPlatform::Forget(TNullWindowPeer* peer) { std::erase(FWindows, peer); }
 
 void TNullPlatform::ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) {

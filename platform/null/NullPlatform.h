@@ -23,8 +23,8 @@ public:
     TRect ScreenRect() const override { return FScreenRect; }
     // The screen unless SetWorkArea chose less.
     TRect WorkArea() const override { return FWorkArea.IsEmpty() ? FScreenRect : FWorkArea; }
-    // The renderer chosen with SetGlyphs (borrowed, not owned), else box glyphs of its own.
-    std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
+    // Box glyphs of its own; a test that wants other glyphs hands them to its application instead.
+    IGlyphRenderer& Glyphs() override { return FGlyphs; }
     std::int64_t NowMs() const override { return FNowMs; }
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
     // Runs posted events, pending repaints and due timers in order; when nothing is left but timers, the
@@ -34,8 +34,6 @@ public:
     void ShowError(const std::string& title, const std::string& message) override;
 
     // Test controls.
-    // The renderer the next application object gets; nullptr for box glyphs.
-    void SetGlyphs(IGlyphRenderer* glyphs) { FGlyphs = glyphs; }
     void SetScreenRect(const TRect& screen) { FScreenRect = screen; }
     void SetWorkArea(const TRect& area) { FWorkArea = area; }
     // Queues an event for the event loop (input, a click, anything that would come from outside).
@@ -54,7 +52,7 @@ public:
     void Forget(TNullWindowPeer* peer);
 
 private:
-    IGlyphRenderer* FGlyphs = nullptr;
+    TNullGlyphRenderer FGlyphs;
     TRect FScreenRect{0, 0, 1024, 768};
     TRect FWorkArea;  // empty: the whole screen
     std::int64_t FNowMs = 0;
@@ -81,7 +79,10 @@ public:
     void Hide() override { Shown = false; }
     bool IsShown() const override { return Shown; }
     void SetInputEnabled(bool enabled) override { InputEnabled = enabled; }
-    void SetModal(bool modal) override { Modal = modal; }
+    void SetModal(bool modal, IWindowPeer* owner) override {
+        Modal = modal;
+        ModalOwner = owner;
+    }
     void Activate() override { ++Activations; }
     void Invalidate(const TRect& region) override { Pending = Pending.Union(region); }
     void Present(const TRect& region) override {
@@ -113,6 +114,7 @@ public:
     bool Shown = false;
     bool InputEnabled = true;
     bool Modal = false;
+    IWindowPeer* ModalOwner = nullptr;  // what the last SetModal tied the window to
     int Activations = 0;
     int SystemMoves = 0;
     bool PlacesItself = true;  // false plays a Wayland session
@@ -158,6 +160,7 @@ public:
         Lines = lines;
         ++LineHandovers;
     }
+    void SetMenu(const TTextViewMenu& menu) override { Menu = menu; }
 
     bool Focused() const { return Window && Window->FocusedChild == this; }
     // A key the view hands back to its control (Tab, Enter, Escape); other keys stay in the view.
@@ -178,4 +181,5 @@ public:
     bool WordWrap = true;
     std::vector<std::string> Lines;
     int LineHandovers = 0;  // how often the whole text was handed over
+    TTextViewMenu Menu;
 };

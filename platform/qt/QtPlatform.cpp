@@ -124,9 +124,10 @@ struct TQtPlatform::TImpl {
 
     // Opened on a thread of their own while QApplication starts, which takes many times as long.
     std::future<TFreeTypeGlyphRenderer> Faces;
-    // The renderer whose faces the windows' text views get: the first one made that is still alive.
-    std::weak_ptr<TQtGlyphRenderer> WindowGlyphs;
     std::unique_ptr<QApplication> App;
+    // Made from Faces at the first ask and owned here for the platform's life; the application and the
+    // windows' text views borrow it. It goes before the application object, whose fonts it registered.
+    std::unique_ptr<TQtGlyphRenderer> Glyphs;
     TQtPresenter Presenter;  // the windows' pixels on screen
     std::unique_ptr<TQtWakeTimer> Wake;  // the clock, and the wake-up on it
     std::function<void()> OnDue;  // the one pending wakeup request
@@ -135,6 +136,14 @@ struct TQtPlatform::TImpl {
 
     // Qt objects must go before the application object, in this order; also after a failed start.
     ~TImpl() { Shutdown(); }
+
+    TQtGlyphRenderer& MadeGlyphs() {
+        // The faces opened at start (or what went wrong opening them); a second ask after a failure
+        // opens them anew.
+        if (!Glyphs) Glyphs = Faces.valid() ? std::make_unique<TQtGlyphRenderer>(Faces.get())
+                                            : std::make_unique<TQtGlyphRenderer>();
+        return *Glyphs;
+    }
 
     void Shutdown() {
         if (!App) return;
@@ -147,6 +156,7 @@ struct TQtPlatform::TImpl {
         for (QWidget* w : QApplication::topLevelWidgets()) left.append(w);
         for (const QPointer<QWidget>& w : left) delete w.data();
         WakeTarget.reset();
+        Glyphs.reset();
         App.reset();
     }
 };
@@ -209,7 +219,10 @@ std::string TQtPlatform::WhyNoDisplay(const std::string& programPath, const std:
 
 std::unique_ptr<IWindowPeer> TQtPlatform::CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                                        const TSurface& backing) {
-    return CreateQtWindowPeer(sink, spec, backing, FImpl->WindowGlyphs.lock().get(), FImpl->Presenter);
+    // The faces are asked for only when a window makes a text view: most windows never do.
+    TImpl* impl = FImpl.get();
+    return CreateQtWindowPeer(
+        sink, spec, backing, [impl](const TFontSpec& font) { return impl->MadeGlyphs().Font(font); }, impl->Presenter);
 }
 
 TRect TQtPlatform::ScreenRect() const {
@@ -222,13 +235,7 @@ TRect TQtPlatform::WorkArea() const {
     return screen ? ToTRect(screen->availableGeometry()) : TRect{};
 }
 
-std::shared_ptr<IGlyphRenderer> TQtPlatform::CreateGlyphRenderer() {
-    // The first renderer takes the faces opened at start (or what went wrong opening them).
-    auto glyphs = FImpl->Faces.valid() ? std::make_shared<TQtGlyphRenderer>(FImpl->Faces.get())
-                                       : std::make_shared<TQtGlyphRenderer>();
-    if (FImpl->WindowGlyphs.expired()) FImpl->WindowGlyphs = glyphs;
-    return glyphs;
-}
+IGlyphRenderer& TQtPlatform::Glyphs() { return FImpl->MadeGlyphs(); }
 
 TQtPresenter& TQtPlatform::Presenter() { return FImpl->Presenter; }
 

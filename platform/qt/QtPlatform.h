@@ -48,7 +48,8 @@ public:
                                               const TSurface& backing) override;
     TRect ScreenRect() const override;
     TRect WorkArea() const override;
-    std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
+    // Liberation Sans through FreeType, with the faces opened while Qt started.
+    IGlyphRenderer& Glyphs() override;
     std::int64_t NowMs() const override;
     // What puts the windows' pixels on screen; a timer's tick opens a frame batch on it.
     TQtPresenter& Presenter();

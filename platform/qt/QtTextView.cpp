@@ -42,6 +42,8 @@ public:
         hide();
     }
 
+    TTextViewMenu Menu;  // what a read-only view's context menu says
+
     void Detach() { FSink = nullptr; }
 
     // The margin a native multi-line edit leaves inside its border, not the 4 pixels of a rich text
@@ -93,16 +95,15 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent* e) override {
         if (!isReadOnly()) return QPlainTextEdit::contextMenuEvent(e);
-        // A read-only view offers only what leaves the text as it is, in the program's language.
         QMenu menu(this);
-        QAction* copy = menu.addAction(QString::fromUtf8("&Kopírovat"), this, &QPlainTextEdit::copy);
+        QAction* copy = menu.addAction(QString::fromStdString(Menu.Copy.Caption), this, &QPlainTextEdit::copy);
         copy->setObjectName(QStringLiteral("edit-copy"));
-        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcut(QKeySequence(QString::fromStdString(Menu.Copy.Shortcut), QKeySequence::PortableText));
         copy->setEnabled(textCursor().hasSelection());
         menu.addSeparator();
-        QAction* all = menu.addAction(QString::fromUtf8("Vybrat &vše"), this, &QPlainTextEdit::selectAll);
+        QAction* all = menu.addAction(QString::fromStdString(Menu.SelectAll.Caption), this, &QPlainTextEdit::selectAll);
         all->setObjectName(QStringLiteral("select-all"));
-        all->setShortcut(QKeySequence::SelectAll);
+        all->setShortcut(QKeySequence(QString::fromStdString(Menu.SelectAll.Shortcut), QKeySequence::PortableText));
         all->setEnabled(!document()->isEmpty());
         menu.exec(e->globalPos());
     }
@@ -180,6 +181,9 @@ public:
     }
     void SetWordWrap(bool wrap) override {
         if (FWidget) FWidget->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    }
+    void SetMenu(const TTextViewMenu& menu) override {
+        if (FWidget) FWidget->Menu = menu;
     }
     void SetLines(const std::vector<std::string>& lines) override {
         if (!FWidget) return;

@@ -3,7 +3,6 @@
 #include "platform/qt/QtWindowPeer.h"
 
 #include "platform/qt/QtAccessible.h"
-#include "platform/qt/QtGlyphs.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPlacement.h"
 #include "platform/qt/QtPresenter.h"
@@ -15,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -289,9 +289,9 @@ private:
 
 class TQtWindowPeer final : public IWindowPeer {
 public:
-    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing, TQtGlyphRenderer* glyphs,
-                  TQtPresenter& presenter)
-        : FKind(spec.Kind), FGlyphs(glyphs) {
+    TQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
+                  std::function<QFont(const TFontSpec&)> fonts, TQtPresenter& presenter)
+        : FKind(spec.Kind), FFonts(std::move(fonts)) {
         Qt::WindowFlags flags;
         if (spec.Kind == TWindowKind::Dialog)
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -370,10 +370,15 @@ public:
         if (FWidget) FWidget->SetInputEnabled(enabled);
     }
 
-    void SetModal(bool modal) override {
+    void SetModal(bool modal, IWindowPeer* owner) override {
         if (!FWidget) return;
         FWidget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-        if (modal) OwnByActiveWindow();
+        // The window manager keeps the dialog above its owner, gives it no taskbar entry and, where it
+        // honours the hints, no minimise button. Set before the first map, when window managers read it.
+        QWidget* ownerWidget = modal && owner ? QtPeerWidget(*owner) : nullptr;
+        FWidget->createWinId();
+        if (QWindow* window = FWidget->windowHandle())
+            window->setTransientParent(ownerWidget && ownerWidget != FWidget ? ownerWidget->windowHandle() : nullptr);
     }
 
     void Activate() override {
@@ -400,39 +405,21 @@ public:
 
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override {
         if (!FWidget) throw std::logic_error("A text view needs a window that still exists");
-        if (!FGlyphs) throw std::logic_error("A text view needs the platform's glyph renderer to be alive when its window is made");
         QPointer<TPeerWidget> window = FWidget;
-        return CreateQtTextView(
-            *FWidget, sink, [glyphs = FGlyphs](const TFontSpec& font) { return glyphs->Font(font); },
-            [window] { return window && window->InputEnabled(); });
+        return CreateQtTextView(*FWidget, sink, FFonts, [window] { return window && window->InputEnabled(); });
     }
 
 private:
-    // A modal dialog belongs to the window it was opened from: the window manager keeps it above that
-    // window, gives it no taskbar entry and, where it honours the hints, no minimise button. Set before
-    // the first map, when window managers read it.
-    void OwnByActiveWindow() {
-        QWidget* owner = QApplication::activeWindow();
-        if (!owner || owner == FWidget) {
-            owner = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != FWidget && w->isVisible() && dynamic_cast<TPeerWidget*>(w)) owner = w;
-        }
-        if (!owner || !owner->windowHandle()) return;
-        FWidget->createWinId();
-        if (QWindow* window = FWidget->windowHandle()) window->setTransientParent(owner->windowHandle());
-    }
-
     TWindowKind FKind;
     QPointer<TPeerWidget> FWidget;
-    TQtGlyphRenderer* FGlyphs;  // the application's, which outlives its windows; null: no text views
+    std::function<QFont(const TFontSpec&)> FFonts;  // the platform's faces, for text views
 };
 
 }  // namespace
 
 std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                                                TQtGlyphRenderer* glyphs, TQtPresenter& presenter) {
-    return std::make_unique<TQtWindowPeer>(sink, spec, backing, glyphs, presenter);
+                                                std::function<QFont(const TFontSpec&)> fonts, TQtPresenter& presenter) {
+    return std::make_unique<TQtWindowPeer>(sink, spec, backing, std::move(fonts), presenter);
 }
 
 QWidget* QtPeerWidget(IWindowPeer& peer) {

@@ -3,16 +3,16 @@
 
 #include "framework/Platform.h"
 
+#include <functional>
 #include <memory>
 
+class QFont;
 class QWidget;
-class TQtGlyphRenderer;
 class TQtPresenter;
-// glyphs (the application's, which outlives the window) gives native children (text views) the same
-// faces as the framework's own text; without it the window can have none. presenter, the platform's,
-// puts the window's pixels on screen.
+// fonts gives native children (text views) the same faces as the framework's own text, asked for only
+// when a child needs one. presenter, the platform's, puts the window's pixels on screen.
 std::unique_ptr<IWindowPeer> CreateQtWindowPeer(IWindowSink& sink, const TWindowSpec& spec, const TSurface& backing,
-                                                TQtGlyphRenderer* glyphs, TQtPresenter& presenter);
+                                                std::function<QFont(const TFontSpec&)> fonts, TQtPresenter& presenter);
 
 // For widget tests that inject Qt events: the top-level widget behind a peer this backend made,
 // or nullptr for any other peer.

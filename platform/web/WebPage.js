@@ -436,6 +436,15 @@ var SmiralumPage = (function () {
     });
     el.addEventListener("focus", () => { if (win.enabled) push([EV.CHILDFOCUS, id]); });
     el.addEventListener("pointerdown", (e) => { if (!win.enabled) { e.preventDefault(); raiseModal(); } });
+    el.addEventListener("contextmenu", (e) => {
+      // A read-only view offers what the program's menu says in place of the browser's; an editable one keeps it.
+      if (!el.readOnly || !el.menu) return;
+      e.preventDefault();
+      if (!win.enabled) return;
+      const r = el.getBoundingClientRect();
+      const fromKeys = e.button !== 2 && e.clientX === 0 && e.clientY === 0;
+      openMenu(el, fromKeys ? r.left + 4 : e.clientX, fromKeys ? r.top + 4 : e.clientY);
+    });
     win.client.appendChild(el);
     views.set(id, el);
   }
@@ -476,6 +485,91 @@ var SmiralumPage = (function () {
   }
   function viewWordWrap(id, wrap) { views.get(id).wrap = wrap ? "soft" : "off"; }
   function viewText(id, text) { views.get(id).value = text; }
+  function viewMenu(id, copy, copyKeys, all, allKeys) {
+    views.get(id).menu = { copy: { caption: copy, keys: copyKeys }, all: { caption: all, keys: allKeys } };
+  }
+
+  // The read-only view's context menu: its two items with their access keys and shortcuts, carried out on the
+  // text area itself. It closes on a choice, Escape, or a press anywhere else.
+  let openedMenu = null;
+  function closeMenu() {
+    if (!openedMenu) return;
+    const menu = openedMenu;
+    openedMenu = null;
+    document.removeEventListener("pointerdown", menu.away, true);
+    menu.box.remove();
+    menu.view.focus({ preventScroll: true });
+  }
+  function menuItem(item, enabled, act) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.setAttribute("role", "menuitem");
+    b.tabIndex = -1;
+    b.disabled = !enabled;
+    const amp = item.caption.indexOf("&");
+    const label = document.createElement("span");
+    label.className = "label";
+    if (amp >= 0 && amp + 1 < item.caption.length) {
+      const key = document.createElement("u");
+      key.textContent = item.caption[amp + 1];
+      label.append(item.caption.slice(0, amp), key, item.caption.slice(amp + 2));
+      b.dataset.key = item.caption[amp + 1].toLocaleLowerCase();
+    } else {
+      label.textContent = item.caption.replace("&", "");
+    }
+    const keys = document.createElement("span");
+    keys.className = "keys";
+    keys.textContent = item.keys;
+    if (item.keys) b.setAttribute("aria-keyshortcuts", item.keys.replace("Ctrl", "Control"));
+    b.append(label, keys);
+    b.addEventListener("click", () => { closeMenu(); act(); });
+    return b;
+  }
+  function openMenu(view, x, y) {
+    closeMenu();
+    const selected = view.value.slice(view.selectionStart, view.selectionEnd);
+    const box = document.createElement("div");
+    box.className = "text-menu";
+    box.setAttribute("role", "menu");
+    const copy = menuItem(view.menu.copy, selected.length > 0, () => {
+      const done = navigator.clipboard && navigator.clipboard.writeText(selected);
+      if (done) done.catch(() => document.execCommand("copy"));
+      else document.execCommand("copy");
+    });
+    const line = document.createElement("hr");
+    const all = menuItem(view.menu.all, view.value.length > 0, () => view.select());
+    box.append(copy, line, all);
+    box.style.left = x + "px";
+    box.style.top = y + "px";
+    document.body.appendChild(box);
+    // Kept within the page.
+    const r = box.getBoundingClientRect();
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    if (r.right > vw) box.style.left = Math.max(0, vw - r.width) + "px";
+    if (r.bottom > vh) box.style.top = Math.max(0, vh - r.height) + "px";
+    const items = [copy, all];
+    const away = (e) => { if (!box.contains(e.target)) closeMenu(); };
+    document.addEventListener("pointerdown", away, true);
+    box.addEventListener("keydown", (e) => {
+      const usable = items.filter((b) => !b.disabled);
+      const at = usable.indexOf(document.activeElement);
+      if (e.key === "Escape" || e.key === "Tab") closeMenu();
+      else if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+        if (usable.length) usable[(at + (e.key === "ArrowDown" ? 1 : usable.length - 1)) % usable.length].focus();
+      } else {
+        const hit = usable.find((b) => b.dataset.key && b.dataset.key === e.key.toLocaleLowerCase());
+        if (hit) hit.click();
+      }
+      // While the menu is open its keys are its own, never the program's.
+      e.preventDefault();
+      e.stopPropagation();
+    });
+    box.addEventListener("contextmenu", (e) => e.preventDefault());
+    openedMenu = { box: box, view: view, away: away };  // spelt out: the build's minifier mistakes shorthand here
+    box.tabIndex = -1;
+    const first = items.find((b) => !b.disabled);
+    (first || box).focus({ preventScroll: true });
+  }
 
   // The page's own messages, in Czech and English.
   function showError(title, message) {
@@ -499,5 +593,5 @@ var SmiralumPage = (function () {
   return { EV, start, push, waitForEvent, take, schedule, screenSize, createWindow, destroyWindow, setTitle,
            setSize, moveTo, show, setEnabled, setModal, activate, present, createView, destroyView, viewBounds,
            viewVisible, viewEnabled, viewFocused, viewFont, viewColor, viewReadOnly, viewScrollBars, viewWordWrap,
-           viewText, viewLabel, mirrorWindow, mirror, showError, ended };
+           viewText, viewMenu, viewLabel, mirrorWindow, mirror, showError, ended };
 })();

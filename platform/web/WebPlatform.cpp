@@ -48,8 +48,9 @@ TRect TWebPlatform::ScreenRect() const {
 
 // The desktop's own renderer on FreeType compiled for the page: text is laid out to the pixel as on the desktop.
 // The memo takes the same faces from the page's style sheet.
-std::shared_ptr<IGlyphRenderer> TWebPlatform::CreateGlyphRenderer() {
-    return std::make_shared<TFreeTypeGlyphRenderer>(FFontDir);
+IGlyphRenderer& TWebPlatform::Glyphs() {
+    if (!FGlyphs) FGlyphs = std::make_unique<TFreeTypeGlyphRenderer>(FFontDir);
+    return *FGlyphs;
 }
 
 std::int64_t TWebPlatform::NowMs() const { return static_cast<std::int64_t>(emscripten_get_now()); }

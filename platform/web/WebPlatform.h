@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class TFreeTypeGlyphRenderer;
 class TWebWindowPeer;
 class TWebTextView;
 
@@ -28,7 +29,8 @@ public:
     // The page, in the framework's pixels: larger than the browser's view where the page shows the
     // windows smaller to fit a narrow screen.
     TRect ScreenRect() const override;
-    std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
+    // Liberation Sans through FreeType, as on the desktop, opened at the first ask and kept for the page's life.
+    IGlyphRenderer& Glyphs() override;
     std::int64_t NowMs() const override;
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
     void RunLoop(const std::function<bool()>& keepRunning) override;
@@ -50,6 +52,7 @@ private:
     void PaintPending();
 
     std::string FFontDir;
+    std::unique_ptr<TFreeTypeGlyphRenderer> FGlyphs;
     std::function<void()> FOnWakeup;
     int FWakeupGeneration = 0;  // the page's wake-up carries it, so that a replaced one is ignored
     int FNextId = 1;

@@ -23,6 +23,8 @@ EM_JS(void, WebViewScrollBars, (int id, int horizontal, int vertical),
 EM_JS(void, WebViewWordWrap, (int id, int wrap), { SmiralumPage.viewWordWrap(id, wrap !== 0); });
 EM_JS(void, WebViewLabel, (int id, const char* name), { SmiralumPage.viewLabel(id, UTF8ToString(name)); });
 EM_JS(void, WebViewText, (int id, const char* text), { SmiralumPage.viewText(id, UTF8ToString(text)); });
+EM_JS(void, WebViewMenu, (int id, const char* copy, const char* copyKeys, const char* all, const char* allKeys),
+      { SmiralumPage.viewMenu(id, UTF8ToString(copy), UTF8ToString(copyKeys), UTF8ToString(all), UTF8ToString(allKeys)); });
 
 namespace {
 
@@ -71,6 +73,11 @@ void TWebTextView::SetLines(const std::vector<std::string>& lines) {
         text += lines[i];
     }
     WebViewText(FId, text.c_str());
+}
+
+void TWebTextView::SetMenu(const TTextViewMenu& menu) {
+    WebViewMenu(FId, menu.Copy.Caption.c_str(), menu.Copy.Shortcut.c_str(), menu.SelectAll.Caption.c_str(),
+                menu.SelectAll.Shortcut.c_str());
 }
 
 void TWebTextView::SetLabel(const std::string& name) { WebViewLabel(FId, name.c_str()); }

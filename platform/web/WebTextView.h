@@ -20,6 +20,7 @@ public:
     void SetScrollBars(TScrollStyle bars) override;
     void SetWordWrap(bool wrap) override;
     void SetLines(const std::vector<std::string>& lines) override;
+    void SetMenu(const TTextViewMenu& menu) override;
 
     IChildSink& Sink() { return FSink; }
     // What a screen reader calls the view.

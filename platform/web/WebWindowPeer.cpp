@@ -85,7 +85,7 @@ void TWebWindowPeer::Hide() {
 
 void TWebWindowPeer::SetInputEnabled(bool enabled) { WebSetEnabled(FId, enabled); }
 
-void TWebWindowPeer::SetModal(bool modal) { WebSetModal(FId, modal); }
+void TWebWindowPeer::SetModal(bool modal, IWindowPeer*) { WebSetModal(FId, modal); }
 
 void TWebWindowPeer::Activate() { WebActivate(FId); }
 

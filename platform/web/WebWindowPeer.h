@@ -23,7 +23,8 @@ public:
     void Hide() override;
     bool IsShown() const override { return FShown; }
     void SetInputEnabled(bool enabled) override;
-    void SetModal(bool modal) override;
+    // The page keeps a modal dialog in front of every other window, so the owner needs no tie of its own.
+    void SetModal(bool modal, IWindowPeer* owner) override;
     void Activate() override;
     void Invalidate(const TRect& region) override;
     void Present(const TRect& region) override;

@@ -31,20 +31,26 @@ struct TWin32Platform::TImpl {
     LARGE_INTEGER Start{};
     HWND Messages = nullptr;  // a message-only window: wakes, posted tasks and the backstop timer
     HANDLE Timer = nullptr;   // waitable timer for the next wakeup
-    // The renderer whose faces the windows' text views get: the first one made that is still alive.
-    std::weak_ptr<TWin32GlyphRenderer> WindowGlyphs;
+    // Made at the first ask and owned here for the platform's life; the application and the windows'
+    // text views borrow it.
+    std::unique_ptr<TWin32GlyphRenderer> Glyphs;
 
     std::int64_t DueMs = -1;
     std::function<void()> OnDue;  // the one pending wakeup request
     bool WakePosted = false;      // one queued wake message is enough
     std::deque<std::function<void()>> Tasks;
-    HWND MainWindow = nullptr;    // the first window made
 
     ~TImpl() {
+        Glyphs.reset();  // its fonts go before the window classes
         if (Messages) DestroyWindow(Messages);
         if (Timer) CloseHandle(Timer);
         UnregisterClassW(MessageClassName, GetModuleHandleW(nullptr));
         UnregisterWin32WindowClass();
+    }
+
+    TWin32GlyphRenderer& MadeGlyphs() {
+        if (!Glyphs) Glyphs = std::make_unique<TWin32GlyphRenderer>();
+        return *Glyphs;
     }
 
     // Milliseconds since start-up, fractional, from the performance counter.
@@ -155,11 +161,8 @@ std::unique_ptr<IWindowPeer> TWin32Platform::CreateWindow(IWindowSink& sink, con
     TImpl* impl = FImpl.get();
     TWin32WindowContext context;
     context.Post = [impl](std::function<void()> task) { impl->Post(std::move(task)); };
-    context.MainWindow = [impl] { return impl->MainWindow && IsWindow(impl->MainWindow) ? impl->MainWindow : nullptr; };
-    context.Glyphs = impl->WindowGlyphs.lock().get();
-    std::unique_ptr<IWindowPeer> peer = CreateWin32WindowPeer(context, sink, spec, backing);
-    if (!impl->MainWindow || !IsWindow(impl->MainWindow)) impl->MainWindow = Win32PeerWindow(*peer);
-    return peer;
+    context.Glyphs = [impl]() -> TWin32GlyphRenderer& { return impl->MadeGlyphs(); };
+    return CreateWin32WindowPeer(context, sink, spec, backing);
 }
 
 TRect TWin32Platform::ScreenRect() const {
@@ -172,11 +175,7 @@ TRect TWin32Platform::WorkArea() const {
     return {area.left, area.top, area.right, area.bottom};
 }
 
-std::shared_ptr<IGlyphRenderer> TWin32Platform::CreateGlyphRenderer() {
-    auto glyphs = std::make_shared<TWin32GlyphRenderer>();
-    if (FImpl->WindowGlyphs.expired()) FImpl->WindowGlyphs = glyphs;
-    return glyphs;
-}
+IGlyphRenderer& TWin32Platform::Glyphs() { return FImpl->MadeGlyphs(); }
 
 std::int64_t TWin32Platform::NowMs() const { return FImpl->NowMs(); }
 

@@ -23,7 +23,8 @@ public:
                                               const TSurface& backing) override;
     TRect ScreenRect() const override;
     TRect WorkArea() const override;
-    std::shared_ptr<IGlyphRenderer> CreateGlyphRenderer() override;
+    // GDI text, with Liberation Sans built in where a named face is missing.
+    IGlyphRenderer& Glyphs() override;
     std::int64_t NowMs() const override;
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
     void RunLoop(const std::function<bool()>& keepRunning) override;

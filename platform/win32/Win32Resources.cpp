@@ -1,8 +1,6 @@
-// AllResources() of the Windows program: the pictures, icons and texts compiled into the executable by the
-// resource script, read back with the resource functions once and kept for the life of the process.
+// The Windows program's resources: the pictures, icons and texts compiled into the executable by the resource
+// script, read back with the resource functions.
 #include "platform/win32/Win32Resources.h"
-
-#include "assets/BuiltInResources.h"
 
 #include <windows.h>
 
@@ -121,15 +119,14 @@ struct TResId {
     }
 };
 
-// Every resource the program looks up by type and name. Integer types other than pictures, icons and raw data
-// (the icons' single images, the version block, a manifest) are not the program's to look up, nor are
-// resources named by number.
-class TResourceTable {
+}  // namespace
+
+class TWin32ResourceTable::TImpl {
 public:
-    TResourceTable() : FModule(GetModuleHandleW(nullptr)) {
+    TImpl() : FModule(GetModuleHandleW(nullptr)) {
         // The enumeration only collects: nothing may throw through the system's callbacks.
         std::vector<std::pair<TResId, std::string>> found;
-        EnumResourceTypesA(FModule, &TResourceTable::OnType, reinterpret_cast<LONG_PTR>(&found));
+        EnumResourceTypesA(FModule, &TImpl::OnType, reinterpret_cast<LONG_PTR>(&found));
         for (const auto& [type, name] : found) Add(type, name);
         for (const TEntry& e : FEntries) FResources.push_back({e.Type, e.Name, e.Data});
     }
@@ -145,7 +142,7 @@ private:
     using TFound = std::vector<std::pair<TResId, std::string>>;
 
     static BOOL CALLBACK OnType(HMODULE module, LPSTR type, LONG_PTR found) {
-        EnumResourceNamesA(module, type, &TResourceTable::OnName, found);
+        EnumResourceNamesA(module, type, &TImpl::OnName, found);
         return TRUE;
     }
 
@@ -175,7 +172,7 @@ private:
         const std::string typeName = TypeName(type);
         if (typeName.empty()) return;
         WORD language = 0;
-        EnumResourceLanguagesA(FModule, type.Get(), name.c_str(), &TResourceTable::OnLanguage,
+        EnumResourceLanguagesA(FModule, type.Get(), name.c_str(), &TImpl::OnLanguage,
                                reinterpret_cast<LONG_PTR>(&language));
         const std::span<const std::uint8_t> stored =
             ResourceBytes(FModule, FindResourceExA(FModule, type.Get(), name.c_str(), language));
@@ -199,9 +196,7 @@ private:
     std::vector<TResource> FResources;
 };
 
-}  // namespace
+TWin32ResourceTable::TWin32ResourceTable() : FImpl(std::make_unique<TImpl>()) {}
+TWin32ResourceTable::~TWin32ResourceTable() = default;
 
-std::span<const TResource> AllResources() {
-    static const TResourceTable table;
-    return table.Resources();
-}
+std::span<const TResource> TWin32ResourceTable::Resources() const { return FImpl->Resources(); }

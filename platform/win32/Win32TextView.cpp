@@ -28,6 +28,7 @@ public:
     }
 
     HWND Window() const { return FWindow; }
+    const TTextViewMenu& Menu() const { return FMenu; }
 
     void SetBounds(const TRect& r) override {
         FBounds = r;
@@ -83,6 +84,7 @@ public:
         FWrap = wrap;
         Remake();
     }
+    void SetMenu(const TTextViewMenu& menu) override { FMenu = menu; }
     void SetLines(const std::vector<std::string>& lines) override {
         std::wstring text;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -230,6 +232,7 @@ private:
     WNDPROC FEditProc = nullptr;
     IChildSink* FSink;
     TWin32GlyphRenderer& FGlyphs;
+    TTextViewMenu FMenu;  // what a read-only view's context menu says
     HFONT FFont = nullptr;
     HBRUSH FBrush = nullptr;
     TColor FBackground = clWhite;
@@ -261,15 +264,18 @@ void FocusChildQuietly(HWND child) {
 }
 
 HMENU CreateWin32TextViewMenu(HWND edit) {
-    if (!(GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY)) return nullptr;
+    const auto* view = static_cast<const TWin32TextView*>(GetPropW(edit, ViewProperty));
+    if (!view || !(GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY)) return nullptr;
+    const TTextViewMenu& items = view->Menu();
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     HMENU menu = CreatePopupMenu();
-    // A read-only view offers only what leaves the text as it is, in the program's language.
-    AppendMenuW(menu, MF_STRING | (start != end ? MF_ENABLED : MF_GRAYED), TextViewCopy, L"&Kop\u00EDrovat\tCtrl+C");
+    // A menu item shows its shortcut after a tab.
+    auto text = [](const TTextViewMenuItem& item) { return win32::Widen(item.Caption + "\t" + item.Shortcut); };
+    AppendMenuW(menu, MF_STRING | (start != end ? MF_ENABLED : MF_GRAYED), TextViewCopy, text(items.Copy).c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | (GetWindowTextLengthW(edit) > 0 ? MF_ENABLED : MF_GRAYED), TextViewSelectAll,
-                L"Vybrat &v\u0161e\tCtrl+A");
+                text(items.SelectAll).c_str());
     return menu;
 }
 

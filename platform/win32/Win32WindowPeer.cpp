@@ -20,7 +20,7 @@ class TWin32WindowPeer final : public IWindowPeer {
 public:
     TWin32WindowPeer(const TWin32WindowContext& context, IWindowSink& sink, const TWindowSpec& spec,
                      const TSurface& backing)
-        : FContext(context), FSink(&sink), FBacking(&backing), FGlyphs(context.Glyphs),
+        : FContext(context), FSink(&sink), FBacking(&backing),
           FAlive(std::make_shared<bool>(true)) {
         if (spec.Kind == TWindowKind::Dialog) {
             // A caption with a close box only: no minimise or maximise box, no resizing frame.
@@ -118,14 +118,13 @@ public:
         }
     }
 
-    void SetModal(bool modal) override {
+    void SetModal(bool modal, IWindowPeer* owner) override {
         if (!FWindow) return;
-        // A modal dialog is owned by the main window, as Windows' own dialogs are by theirs: it stays in
-        // front of it, takes no taskbar entry of its own, and comes forward when the disabled main
-        // window is clicked.
-        HWND owner = modal ? FContext.MainWindow() : nullptr;
-        if (owner == FWindow) owner = nullptr;
-        SetWindowLongPtrW(FWindow, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        // An owned window stays in front of its owner, takes no taskbar entry of its own, and comes
+        // forward when the disabled owner is clicked, as Windows' own dialogs do.
+        HWND ownerWindow = modal && owner ? Win32PeerWindow(*owner) : nullptr;
+        if (ownerWindow == FWindow) ownerWindow = nullptr;
+        SetWindowLongPtrW(FWindow, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerWindow));
     }
 
     void Activate() override {
@@ -164,8 +163,7 @@ public:
 
     std::unique_ptr<ITextViewPeer> CreateTextView(IChildSink& sink) override {
         if (!FWindow) throw std::logic_error("A text view needs a window that still exists");
-        if (!FGlyphs) throw std::logic_error("A text view needs the platform's glyph renderer to be alive when its window is made");
-        return CreateWin32TextView(FWindow, sink, *FGlyphs);
+        return CreateWin32TextView(FWindow, sink, FContext.Glyphs());
     }
 
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -282,7 +280,6 @@ private:
     DWORD FExStyle = 0;
     IWindowSink* FSink;          // null once the peer is going
     const TSurface* FBacking;    // owned by the framework
-    TWin32GlyphRenderer* FGlyphs;  // the application's, which outlives its windows; null: no text views
     std::shared_ptr<bool> FAlive;  // expires with the peer, for work that may outlive it
     TWin32Input FInput;
     HICON FIcons[2] = {nullptr, nullptr};  // big and small

@@ -13,11 +13,9 @@ class TWin32GlyphRenderer;
 struct TWin32WindowContext {
     // Runs a task at the next turn of the event loop, outside whatever message is being handled.
     std::function<void(std::function<void()>)> Post;
-    // The program's main window (the first one made), which modal dialogs are owned by; may be null.
-    std::function<HWND()> MainWindow;
-    // The faces of the window's native children (text views): the application's renderer, which outlives
-    // its windows; null: the window can have none.
-    TWin32GlyphRenderer* Glyphs = nullptr;
+    // The faces of the window's native children (text views): the platform's renderer, made at the first
+    // ask and owned by the platform, which outlives its windows.
+    std::function<TWin32GlyphRenderer&()> Glyphs;
 };
 
 // Registers the window class; the platform does it once before making windows. Throws

@@ -10,10 +10,15 @@
 //                                           plays the user: held is what is held after the event
 //                                           (buttons and Shift or Ctrl)
 //     static void RequestClose(IWindowPeer&);   the window manager's close (close box, taskbar)
+//     static void Key(IWindowPeer&, bool press, std::uint16_t vk, TShiftState held, char32_t typed);
+//                                           plays a key as the window system delivers it: its press with
+//                                           the character it types (0: none), or its release
+//   Mouse and Key deliver nothing to a window the window system holds disabled, as a window system does.
 //   static constexpr bool ShowsPixels;      Shown reads what the screen shows; when true:
 //     static TColor Shown(IWindowPeer&, int x, int y);   at a client point, in logical pixels
 //   static std::function<bool()> Alive(IWindowPeer&);    whether the peer's native window still exists
 //   static std::string Title(IWindowPeer&);              the title the window system was given
+//   static bool OwnedBy(IWindowPeer& window, IWindowPeer& owner);  the window system keeps window with owner
 #pragma once
 
 #include "framework/Platform.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -266,7 +272,103 @@ TYPED_TEST_P(WindowPeerContract, KindsPlacementAndTitle) {
     }
 }
 
+// Keys arrive as virtual keys with what is held, and typed characters apart; Enter, Escape, Tab and Ctrl's
+// control characters are keys, not text; Alt marks the character it comes with.
+TYPED_TEST_P(WindowPeerContract, KeysBecomeVirtualKeysAndTypedCharacters) {
+    if constexpr (!TypeParam::HasWindowSystem) {
+        GTEST_SKIP() << "this backend has no input of its own: its tests call the window's sink";
+    } else {
+        this->Open();
+        struct TCase {
+            std::uint16_t Vk;
+            TShiftState Held;
+            char32_t Typed;
+            std::vector<std::string> Press;
+            std::string Release;
+        };
+        const TCase cases[] = {
+            {13, 0, U'\r', {"keydown 13 none"}, "keyup 13 none"},
+            {27, 0, 0x1B, {"keydown 27 none"}, "keyup 27 none"},
+            {9, 0, U'\t', {"keydown 9 none"}, "keyup 9 none"},
+            {9, ssShift, U'\t', {"keydown 9 shift"}, "keyup 9 shift"},
+            {32, 0, U' ', {"keydown 32 none", "char U+0020"}, "keyup 32 none"},
+            {'A', ssShift, U'A', {"keydown 65 shift", "char U+0041"}, "keyup 65 shift"},
+            {'A', ssCtrl, 0x01, {"keydown 65 ctrl"}, "keyup 65 ctrl"},
+            {'X', ssAlt, U'x', {"keydown 88 alt", "char U+0078 alt"}, "keyup 88 alt"},
+            {'7', 0, U'7', {"keydown 55 none", "char U+0037"}, "keyup 55 none"},
+            {112, 0, 0, {"keydown 112 none"}, "keyup 112 none"},  // F1
+            {37, 0, 0, {"keydown 37 none"}, "keyup 37 none"},     // Left
+            {35, 0, 0, {"keydown 35 none"}, "keyup 35 none"},     // End
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Vk);
+            this->Sink.Calls.clear();
+            TypeParam::Key(*this->Peer, true, c.Vk, c.Held, c.Typed);
+            EXPECT_EQ(this->Sink.Calls, c.Press);
+            this->Sink.Calls.clear();
+            TypeParam::Key(*this->Peer, false, c.Vk, c.Held, 0);
+            EXPECT_EQ(this->Sink.Calls, std::vector<std::string>{c.Release});
+        }
+    }
+}
+
+// A disabled window (the one behind a modal dialog) takes no mouse or key but is still painted; enabled
+// again, it takes input as before.
+TYPED_TEST_P(WindowPeerContract, ADisabledWindowTakesNoInputButIsStillPainted) {
+    if constexpr (!TypeParam::HasWindowSystem) {
+        GTEST_SKIP() << "this backend has no input of its own: its tests call the window's sink";
+    } else {
+        using A = contract::TMouseAction;
+        this->Open();
+        this->Peer->SetInputEnabled(false);
+        TypeParam::Mouse(*this->Peer, A::Press, TMouseButton::mbLeft, {5, 6}, ssLeft);
+        TypeParam::Mouse(*this->Peer, A::Release, TMouseButton::mbLeft, {5, 6}, 0);
+        TypeParam::Mouse(*this->Peer, A::Move, TMouseButton::mbLeft, {7, 6}, 0);
+        TypeParam::Key(*this->Peer, true, 'A', 0, U'a');
+        TypeParam::Key(*this->Peer, false, 'A', 0, 0);
+        this->Peer->Invalidate({0, 0, 4, 4});
+        ASSERT_TRUE(this->RunUntil([&] { return this->Sink.Paints() > 0; }));
+        // A window system may take the mouse away as it disables the window (Windows does): that is no input.
+        std::erase(this->Sink.Calls, std::string("capture lost"));
+        EXPECT_EQ(this->Sink.Calls, std::vector<std::string>{"paint 0,0,4,4"});
+
+        this->Sink.Calls.clear();
+        this->Peer->SetInputEnabled(true);
+        TypeParam::Mouse(*this->Peer, A::Press, TMouseButton::mbLeft, {5, 6}, ssLeft);
+        TypeParam::Mouse(*this->Peer, A::Release, TMouseButton::mbLeft, {5, 6}, 0);
+        TypeParam::Key(*this->Peer, true, 'A', 0, U'a');
+        EXPECT_EQ(this->Sink.Calls,
+                  (std::vector<std::string>{"down L left 5,6", "up L none 5,6", "keydown 65 none", "char U+0061"}));
+        TypeParam::Key(*this->Peer, false, 'A', 0, 0);
+    }
+}
+
+// A modal window belongs to the window it is handed, not to one the backend picks (the first made, the
+// active one), and to none once it is modal no more.
+TYPED_TEST_P(WindowPeerContract, AModalWindowBelongsToTheOwnerItIsHanded) {
+    this->Open();  // made first and active: what a backend choosing for itself would take
+    TRecordingSink otherSink, dialogSink;
+    TSurface otherBacking(30, 20, clWhite), dialogBacking(30, 20, clWhite);
+    auto other = TypeParam::Platform().CreateWindow(otherSink, {TWindowKind::Borderless, 30, 20, "Jiné"}, otherBacking);
+    auto dialog = TypeParam::Platform().CreateWindow(dialogSink, {TWindowKind::Dialog, 30, 20, "Dialog"}, dialogBacking);
+    other->Show();
+    dialog->SetModal(true, other.get());
+    EXPECT_TRUE(TypeParam::OwnedBy(*dialog, *other));
+    EXPECT_FALSE(TypeParam::OwnedBy(*dialog, *this->Peer));
+    dialog->SetModal(false, nullptr);
+    EXPECT_FALSE(TypeParam::OwnedBy(*dialog, *other));
+    dialog->SetModal(true, nullptr);  // modal with no window to belong to
+    EXPECT_FALSE(TypeParam::OwnedBy(*dialog, *this->Peer));
+    dialog->SetModal(false, nullptr);
+    const auto dialogAlive = TypeParam::Alive(*dialog), otherAlive = TypeParam::Alive(*other);
+    dialog.reset();
+    other.reset();
+    EXPECT_TRUE(this->RunUntil([&] { return !dialogAlive() && !otherAlive(); }));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(WindowPeerContract, InvalidateRepaintsThroughTheFrameworkWhilePresentOnlyBlits,
                             MouseReachesTheSinkWithButtonShiftStateAndDoubleClicks,
                             CloseRequestGoesToTheSinkAndTheWindowStays, WindowGoesWithItsPeerEvenFromItsOwnHandler,
-                            ShownAgainItIsPaintedAfresh, GrowingTheWindowAsksForTheUncoveredArea, KindsPlacementAndTitle);
+                            ShownAgainItIsPaintedAfresh, GrowingTheWindowAsksForTheUncoveredArea, KindsPlacementAndTitle,
+                            AModalWindowBelongsToTheOwnerItIsHanded, KeysBecomeVirtualKeysAndTypedCharacters,
+                            ADisabledWindowTakesNoInputButIsStillPainted);

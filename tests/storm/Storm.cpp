@@ -10,6 +10,7 @@
 #include "forms/Venovan1.h"
 #include "framework/Memo.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <algorithm>
@@ -109,9 +110,10 @@ private:
 
     TStormPlan FPlan;
     std::mt19937 FRandom;
-    TNullPlatform FPlatform;
     // The order of the aphorisms follows the round's seed, so a failing round repeats exactly.
-    TApplication FApp{FPlatform, TestResources(), "/usr/bin/Smiralum", [this] { return FPlan.Seed * 2654435761u; }};
+    TNullApplication FProgram{nullptr, [this] { return FPlan.Seed * 2654435761u; }};
+    TNullPlatform& FPlatform = FProgram.Platform;
+    TApplication& FApp = FProgram.App;
     TStormResult FResult;
     std::deque<TEvent> FQueue;
     std::deque<std::string> FRecent;  // the last events delivered, newest last

@@ -4,17 +4,15 @@
 
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
-#include "platform/null/NullPlatform.h"
-#include "tests/support/TestResources.h"
+#include "tests/support/NullApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-struct TFrameworkTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/opt/bin/smiralum"};
+struct TFrameworkTest : testing::Test, TNullApplication {
+    TFrameworkTest() : TNullApplication("/opt/bin/smiralum") {}
 };
 
 // A form with a graphic control and a focusable windowed one, recording what reaches them.

@@ -8,6 +8,7 @@
 #include "framework/Utf8Scan.h"
 #include "platform/null/NullPlatform.h"
 #include "tests/support/CodePage1250.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,7 @@ TEST(AccessibleText, CaptionsAreReadWithoutAcceleratorMarksAndOnOneLine) {
     }
 }
 
-struct TAccessibleTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
+struct TAccessibleTest : testing::Test, TNullApplication {
 
     void SetUp() override {
         Platform.SetScreenRect({0, 0, 1024, 768});

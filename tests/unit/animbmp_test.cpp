@@ -4,6 +4,7 @@
 #include "framework/Raster.h"
 #include "framework/WinGdi.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,7 @@ void FillStrip(TBitmap& bitmap, int columns, int rows, int pw, int ph, int extra
     bitmap.Modified();
 }
 
-struct TAnimatedBitmapTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
+struct TAnimatedBitmapTest : testing::Test, TNullApplication {
     TForm* Form = nullptr;
     TAnimatedBitmap* Sprite = nullptr;
     static constexpr TRect SpriteRect = Bounds(10, 10, 60, 30);
@@ -75,19 +74,22 @@ struct TAnimatedBitmapTest : testing::Test {
     }
 };
 
-TEST_F(TAnimatedBitmapTest, ConstructionSettings) {
-    TAnimatedBitmap fresh(nullptr);
-    EXPECT_EQ(fresh.Width(), 30);
-    EXPECT_EQ(fresh.Height(), 30);
-    EXPECT_EQ(fresh.ActivePicture(), 0);
-    EXPECT_EQ(fresh.Columns(), 1);
-    EXPECT_EQ(fresh.Rows(), 1);
-    EXPECT_EQ(fresh.Interval(), 0);
-    EXPECT_FALSE(fresh.ReversePlay());
-    EXPECT_TRUE(fresh.Bitmap().Empty());
-    EXPECT_FALSE(fresh.Timer().Enabled());
-    EXPECT_FALSE(fresh.Timer().Running());
-    EXPECT_FALSE(fresh.ControlStyle().Contains(csOpaque));
+// A control as it comes has no picture and no steps: the form shows through it however long the form stays
+// up, and a bitmap given later is shown at once as one whole picture, the first.
+TEST_F(TAnimatedBitmapTest, AFreshControlLetsTheFormShowThroughUntilItHasABitmapAndNeverSteps) {
+    const TColor form = At(0, 0);
+    EXPECT_TRUE(AreaIs(form));
+    EXPECT_EQ(Platform.WakeupDueMs(), -1) << "no timer asked for";
+    Platform.AdvanceTime(5000);
+    EXPECT_TRUE(AreaIs(form));
+    TBitmap strip;
+    FillStrip(strip, 1, 1, SpriteRect.Width(), SpriteRect.Height());
+    Sprite->SetBitmap(strip);
+    Platform.FlushPaints();
+    EXPECT_EQ(Shown(), 0);
+    Platform.AdvanceTime(5000);
+    EXPECT_EQ(Shown(), 0);
+    EXPECT_EQ(Sprite->ActivePicture(), 0);
 }
 
 TEST_F(TAnimatedBitmapTest, EachTickStepsAndDrawsThePicture) {

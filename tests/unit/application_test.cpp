@@ -2,6 +2,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -21,25 +22,22 @@ public:
 };
 
 TEST(ApplicationObject, ASecondOneIsRefusedAndTheFirstStaysInCharge) {
-    TNullPlatform platform;
-    TApplication first(platform, TestResources(), "smiralum");
+    TNullApplication first;
     try {
-        TApplication second(platform, TestResources(), "again");
+        TApplication second(first.Platform, first.Platform.Glyphs(), TestResources(), "again");
         FAIL() << "a second application object was made";
     } catch (const std::logic_error& e) {
         EXPECT_EQ(std::string(e.what()), "A second application object cannot be made: one exists already");
     }
-    EXPECT_EQ(Application, &first);
+    EXPECT_EQ(Application, &first.App);
 }
 
 TEST(ApplicationObject, CanvasesMeasureWithTheApplicationsGlyphsAndNeedOne) {
     TBitmap bitmap;
     EXPECT_THROW(bitmap.Canvas().TextWidth("x"), std::logic_error);
     TCountingGlyphs glyphs;
-    TNullPlatform platform;
-    platform.SetGlyphs(&glyphs);
     {
-        TApplication app(platform, TestResources(), "smiralum");
+        TNullApplication program(&glyphs);
         EXPECT_EQ(bitmap.Canvas().TextWidth("abc"), 3);
         EXPECT_EQ(glyphs.Asked, 1);
     }
@@ -48,10 +46,9 @@ TEST(ApplicationObject, CanvasesMeasureWithTheApplicationsGlyphsAndNeedOne) {
 
 TEST(ApplicationObject, ATimerWithoutAnApplicationIsAnError) {
     EXPECT_THROW(TTimer timer(nullptr), std::logic_error);
-    TNullPlatform platform;
-    TApplication app(platform, TestResources(), "smiralum");
+    TNullApplication program;
     TTimer timer(nullptr);
-    EXPECT_EQ(app.Timers().RunningCount(), 1u);
+    EXPECT_EQ(program.App.Timers().RunningCount(), 1u);
 }
 
 }  // namespace

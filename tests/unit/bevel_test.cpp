@@ -2,6 +2,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,9 @@
 namespace {
 
 TEST(BevelTest, EachShapeDrawsItsTwoStrokesAndLeavesTheRest) {
-    TNullPlatform platform;
-    TApplication app(platform, TestResources(), "/usr/bin/Smiralum");
+    TNullApplication program;
+    TApplication& app = program.App;
+    TNullPlatform& platform = program.Platform;
     TForm* form = nullptr;
     app.CreateForm(form);
     form->SetClientSize(8, 6);

@@ -5,6 +5,7 @@
 #include "framework/Memo.h"
 #include "framework/StdCtrls.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,8 @@ namespace {
 constexpr TColor clBlue = RGB(0, 0, 255);
 constexpr TColor clGreen = RGB(0, 128, 0);
 
-struct TChildWindowsTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/opt/bin/smiralum"};
+struct TChildWindowsTest : testing::Test, TNullApplication {
+    TChildWindowsTest() : TNullApplication("/opt/bin/smiralum") {}
 };
 
 // A coloured windowed control; its own children draw inside it.

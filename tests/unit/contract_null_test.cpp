@@ -60,6 +60,9 @@ struct TNullBackend {
     static void Forget(IWindowPeer& peer) { static_cast<TNullWindowPeer&>(peer).AccessibleEvents.clear(); }
     static bool Listens() { return true; }
     static constexpr TAccessibleStates Unsaid{};
+    static bool OwnedBy(IWindowPeer& window, IWindowPeer& owner) {
+        return static_cast<TNullWindowPeer&>(window).ModalOwner == &owner;
+    }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/null/NullPlatform.h"
 
 #include "tests/support/MemoryCheck.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@
 
 namespace {
 
-struct TDialogCyclesTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
+struct TDialogCyclesTest : testing::Test, TNullApplication {
 
     void SetUp() override {
         Platform.SetScreenRect({0, 0, 1024, 768});

@@ -4,6 +4,7 @@
 #include "framework/Utf8Scan.h"
 #include "framework/WinGdi.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -401,8 +402,7 @@ TEST(DrawText, RectsAtTheEndsOfTheIntRangeDrawNothingAndDoNotOverflow) {
 // DrawTextA on a canvas handle
 
 TEST(DrawTextA, DrawsWithEveryAttributeOfTheCanvasFont) {
-    TNullPlatform platform;
-    TApplication app{platform, TestResources(), "smiralum"};
+    TNullApplication program;
     TBitmap bitmap;
     TCanvas& canvas = bitmap.Canvas();
     canvas.Brush().Color = kPaper;
@@ -429,8 +429,7 @@ TEST(DrawTextA, DrawsWithEveryAttributeOfTheCanvasFont) {
 }
 
 TEST(DrawTextA, CountsCharactersNotBytes) {
-    TNullPlatform platform;
-    TApplication app{platform, TestResources(), "smiralum"};
+    TNullApplication program;
     TBitmap bitmap;
     TCanvas& canvas = bitmap.Canvas();
     canvas.Brush().Color = kPaper;

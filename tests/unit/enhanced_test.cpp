@@ -3,6 +3,7 @@
 #include "framework/Application.h"
 #include "framework/Utf8Scan.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,8 @@ public:
 
 struct TExtentTest : testing::Test {
     TRecordingGlyphs Glyphs;
-    TNullPlatform Platform;
-    std::unique_ptr<TApplication> App;  // canvases measure with the application's glyphs
+    TNullApplication Program{&Glyphs};  // canvases measure with the application's glyphs
     TBitmap Bitmap;
-    void SetUp() override {
-        Platform.SetGlyphs(&Glyphs);
-        App = std::make_unique<TApplication>(Platform, TestResources(), "smiralum");
-    }
     TSize Extent(std::string_view text) { return MultiLineTextExtent(Bitmap.Canvas(), text); }
 };
 

@@ -1,11 +1,14 @@
-// What the three windows are set to that their golden pictures (tests/widget/golden_test.cpp) cannot show:
-// window kinds, titles and placement, hidden controls, timers, the dog's strip, the buttons' results and
-// tab order, the memo's settings and text. One table for all three.
+// What the three windows are set to that neither their golden pictures (tests/widget/golden_test.cpp) nor the
+// behaviour tests of each window show: window kinds, titles and placement, hidden controls, timers, the
+// dog's strip, the memo's look and text. One table for all three. (The buttons' results and the tab order,
+// the memo's being read-only and its 952 lines, the dialogs' timers, the portrait's 16-second trigger and
+// the dedication's centring are each shown by what they do in usmevy_test, venovani_test and smira_test.)
 #include "forms/ProgramForms.h"
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +47,8 @@ TSetting Is(std::string what, const A& actual, const E& expected) {
 }
 
 TEST(FormSettings, WhatThePicturesCannotShow) {
-    TNullPlatform platform;
-    TApplication app{platform, TestResources(), "/usr/bin/Smiralum"};
+    TNullApplication program;
+    TApplication& app = program.App;
     Image1Next = false;  // as at the program's start
     CreateProgramForms(app);
     TSmiraForm* smira = SmiraForm;
@@ -64,7 +67,6 @@ TEST(FormSettings, WhatThePicturesCannotShow) {
         Is("Image6 bounds", smira->Image6->BoundsRect(), Bounds(432, -14, 100, 191)),
         Is("Image6 visible", smira->Image6->Visible(), false),
         Is("portrait Timer1 interval", smira->Timer1->Interval(), 40u),
-        Is("portrait Timer2 interval", smira->Timer2->Interval(), 16000u),
 
         // The jokes dialog.
         Is("jokes kind", jokes->BorderStyle() == bsDialog, true),
@@ -87,27 +89,19 @@ TEST(FormSettings, WhatThePicturesCannotShow) {
         Is("dog empty until the first opening", dog->Bitmap().Empty(), true),
         Is("dog frames step from start-up on", dog->Timer().Running(), true),
         Is("jokes Timer1 enabled", jokes->Timer1->Enabled(), false),
-        Is("jokes Timer1 interval", jokes->Timer1->Interval(), 100u),
-        Is("jokes button result", jokes->KelanButton1->ModalResult(), mrOk),
-        Is("jokes button tab order", jokes->KelanButton1->TabOrder(), 0),
         Is("jokes button has no click handler", !jokes->KelanButton1->OnClick, true),
         Is("memo colour", memo->Color() == clWhite, true),
         Is("memo font", memo->Font().Spec(), TFontSpec{"Arial CE", 13, false, false}),
         Is("memo font colour", memo->Font().Color() == clBlack, true),
-        Is("memo read-only", memo->ReadOnly(), true),
         Is("memo vertical scroll bar only", memo->ScrollBars() == ssVertical, true),
         Is("memo word wrap", memo->WordWrap(), false),
-        Is("memo tab order", memo->TabOrder(), 1),
-        Is("memo lines", memo->Lines().size(), std::size_t{952}),
         Is("memo first line opens the first joke", memo->Lines().front().rfind("Paní učitelka", 0) == 0, true),
         Is("memo last line ends the last joke", !memo->Lines().back().empty(), true),
 
         // The dedication dialog.
         Is("dedication kind", dedication->BorderStyle() == bsDialog, true),
         Is("dedication title", dedication->Caption(), " O tomto programu ..."),
-        Is("dedication centred", dedication->Position() == poScreenCenter, true),
         Is("dedication icon width", dedication->Icon() ? dedication->Icon()->Width() : 0, 32),
-        Is("dedication button result", dedication->KelanButton1->ModalResult(), mrOk),
         Is("dedication button tab order", dedication->KelanButton1->TabOrder(), 0),
         Is("dedication button has no click handler", !dedication->KelanButton1->OnClick, true),
     };

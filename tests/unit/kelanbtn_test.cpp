@@ -2,6 +2,7 @@
 #include "controls/KelanBtn.h"
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,8 @@ public:
     TModalResult ResultDuringClick = -1;
 };
 
-struct TButtonTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "smiralum"};
+struct TButtonTest : testing::Test, TNullApplication {
+    TButtonTest() : TNullApplication("smiralum") {}
     TButtonForm* Form = nullptr;
     TKelanButton* Button = nullptr;
     void SetUp() override {
@@ -51,19 +51,28 @@ struct TButtonTest : testing::Test {
 
 TSurface ButtonBitmap(const char* name) { return TestResources().Bitmap(name); }
 
-TEST_F(TButtonTest, ConstructorDefaults) {
-    TKelanButton* fresh = Form->AddControl<TKelanButton>("Fresh", 0, 0, 91, 41);
-    EXPECT_EQ(fresh->Caption(), "Fresh") << "the caption follows the name";
-    EXPECT_TRUE(fresh->TabStop);
-    EXPECT_EQ(fresh->Style(), bsOnGray);
-    EXPECT_EQ(fresh->Status(), bsOff);
-    EXPECT_FALSE(fresh->Default());
-    EXPECT_FALSE(fresh->Cancel());
-    EXPECT_EQ(fresh->Font().Color(), clYellow);
-    EXPECT_EQ(fresh->Font().Height(), -17) << "13 points at 96 pixels per inch";
-    EXPECT_TRUE(fresh->Font().Style().Contains(fsBold));
-    EXPECT_FALSE(fresh->ParentFont());
-    EXPECT_FALSE(fresh->ControlStyle().Contains(csClickEvents));
+// A button as it comes: its name is its caption, in the program's yellow on the grey released face; Tab
+// reaches it; it is neither the default nor the cancel button, so only Enter while it has the focus clicks it.
+TEST_F(TButtonTest, AFreshButtonShowsItsNameOnTheGreyFaceAndTakesOnlyItsOwnEnter) {
+    TKelanButton* fresh = Form->AddControl<TKelanButton>("Fresh", 200, 30, 91, 41);
+    int clicks = 0;
+    fresh->OnClick = [&](TObject*) { ++clicks; };
+    Show();
+    const TSurface released = ButtonBitmap("BUTTON2A");
+    EXPECT_EQ(Form->Backing().At(200 + 2, 30 + 2), released.At(2, 2)) << "the grey released face";
+    int yellow = 0;
+    for (int y = 30; y < 71; ++y)
+        for (int x = 200; x < 291; ++x) yellow += Form->Backing().At(x, y) == PixelOf(clYellow);
+    EXPECT_GT(yellow, 40) << "the caption \"Fresh\" in yellow";
+
+    ASSERT_EQ(Form->ActiveControl(), Button);
+    In().PeerKeyDown(VK_RETURN, 0);
+    In().PeerKeyDown(VK_ESCAPE, 0);
+    EXPECT_EQ(clicks, 0) << "not the default or the cancel button";
+    In().PeerKeyDown(VK_TAB, 0);
+    EXPECT_EQ(Form->ActiveControl(), fresh);
+    In().PeerKeyDown(VK_RETURN, 0);
+    EXPECT_EQ(clicks, 1);
 }
 
 // Records what lies under the button when its painting starts.
@@ -268,8 +277,8 @@ TEST(TButtonKeys, DialogKeys) {
         {"Space", true, false, false, true, VK_SPACE, 0, false},
     };
     for (const Case& c : cases) {
-        TNullPlatform platform;
-        TApplication app(platform, TestResources(), "smiralum");
+        TNullApplication program("smiralum");
+        TApplication& app = program.App;
         TButtonForm* form;
         app.CreateForm(form);
         TKelanButton* b = form->Button;

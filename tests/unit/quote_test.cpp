@@ -6,6 +6,7 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -66,10 +67,9 @@ constexpr TRect PanelOnWindow{207, 47, 207 + 215, 47 + 131};
 
 struct TQuoteTest : testing::Test {
     TChosenGlyphs Glyphs;
-    TNullPlatform Platform;
-    // The application takes its renderer from the platform when it is made.
-    const bool GlyphsChosen = (Platform.SetGlyphs(&Glyphs), true);
-    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
+    TNullApplication Program{&Glyphs};
+    TNullPlatform& Platform = Program.Platform;
+    TApplication& App = Program.App;
     TSmiraForm* Form = nullptr;
 
     void SetUp() override {
@@ -332,12 +332,11 @@ TEST(QuoteShuffle, EachWindowSeedsTheGeneratorOnceFromTheSeedSource) {
     int asked = 0;
     std::vector<TQuoteOrder> orders;
     for (std::uint32_t seed : {7u, 7u, 8u}) {
-        TNullPlatform platform;
-        TApplication app{platform, TestResources(), "/usr/bin/Smiralum", [&asked, seed] {
-                             ++asked;
-                             return seed;
-                         }};
-        app.CreateForm(SmiraForm);
+        TNullApplication program(nullptr, [&asked, seed] {
+            ++asked;
+            return seed;
+        });
+        program.App.CreateForm(SmiraForm);
         orders.push_back(SmiraForm->Order());
     }
     EXPECT_EQ(asked, 3);

@@ -1,7 +1,7 @@
 // The program's resources: lookups by kind and name, errors, and pictures decoded ahead on another thread.
 #include "framework/Forms.h"
 #include "framework/Resources.h"
-#include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,7 @@ TEST(Resources, AMissingOrUnreadableResourceIsAnErrorWhateverItsKind) {
     EXPECT_THROW(TestResources().Bitmap("NOSUCHBITMAP"), EResNotFound);
     EXPECT_THROW(TestResources().Load("RCDATA", "NOSUCHDATA"), EResNotFound);
     EXPECT_THROW(TestResources().Icon("PORTRAIT"), EResNotFound) << "a bitmap is no icon";
-    TNullPlatform platform;
-    TApplication app{platform, TestResources(), "smiralum"};
+    TNullApplication program;
     TBitmap bitmap;
     EXPECT_THROW(bitmap.LoadFromResourceName(HInstance, "NOSUCHBITMAP"), EResNotFound);
 }

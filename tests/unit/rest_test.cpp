@@ -9,6 +9,7 @@
 #include "framework/Messages.h"
 #include "framework/WinGdi.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +57,10 @@ struct TRun {
 // The whole program driven by one script of clicks, a modal jokes dialog and long rests, sampled at every
 // moment of the 40 ms grid (the window came up at 0, so its ticks fall on multiples of 40).
 TRun RunProgram(bool parking) {
-    TNullPlatform platform;
     // Both runs shuffle the quotes alike.
-    TApplication app(platform, TestResources(), "/usr/bin/Smiralum", [] { return 20261217u; });
+    TNullApplication program(nullptr, [] { return 20261217u; });
+    TApplication& app = program.App;
+    TNullPlatform& platform = program.Platform;
     app.Timers().SetParkingAllowed(parking);
     TRun run;
     app.Timers().SetTickObserver([&](std::uint32_t interval, std::int64_t, std::int64_t fired) {
@@ -136,8 +138,9 @@ struct TSpriteRun {
 };
 
 TSpriteRun RunSprite(const TSpriteCase& c, bool parking) {
-    TNullPlatform platform;
-    TApplication app(platform, TestResources(), "/usr/bin/Smiralum");
+    TNullApplication program;
+    TApplication& app = program.App;
+    TNullPlatform& platform = program.Platform;
     app.Timers().SetParkingAllowed(parking);
     TForm* form = nullptr;
     app.CreateForm(form);

@@ -5,6 +5,7 @@
 #include "forms/Venovan1.h"
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,7 @@
 
 namespace {
 
-struct TSmiraTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
+struct TSmiraTest : testing::Test, TNullApplication {
     TSmiraForm* Form = nullptr;
 
     void SetUp() override {

@@ -4,7 +4,10 @@
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
 #include "framework/Resources.h"
+#include "framework/Utf8Scan.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/CodePage1250.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +16,7 @@
 
 namespace {
 
-struct TUsmevyTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
+struct TUsmevyTest : testing::Test, TNullApplication {
     TUsmevy* Dialog = nullptr;
     TAnimatedBitmap* Dog = nullptr;
     const TSurface DogSheet = TestResources().Bitmap("DOG");
@@ -180,6 +181,23 @@ TEST_F(TUsmevyTest, TabGoesBetweenTheButtonAndTheMemoWhoseViewLastsAcrossOpening
         Dialog->Input().PeerCloseRequest();
     });
     EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+}
+
+// The memo's view is told what its menu says in the program's language: each caption with an access key,
+// each shortcut in the form the backends show, and every character one that code page 1250 holds.
+TEST_F(TUsmevyTest, TheMemosViewIsHandedItsMenuInTheProgramsLanguage) {
+    Dialog->Show();
+    const auto& children = static_cast<TNullWindowPeer*>(Dialog->Peer())->Children();
+    ASSERT_EQ(children.size(), 1u);
+    const TTextViewMenu& menu = children.front()->Menu;
+    EXPECT_EQ(menu.Copy.Caption, "&Kopírovat");
+    EXPECT_EQ(menu.SelectAll.Caption, "Vybrat &vše");
+    EXPECT_EQ(menu.Copy.Shortcut, "Ctrl+C");
+    EXPECT_EQ(menu.SelectAll.Shortcut, "Ctrl+A");
+    for (const TTextViewMenuItem& item : {menu.Copy, menu.SelectAll})
+        for (const std::string& text : {item.Caption, item.Shortcut})
+            for (std::size_t i = 0; i < text.size();) EXPECT_TRUE(InCodePage1250(utf8::Decode(text, i))) << text;
+    Dialog->Hide();
 }
 
 // The native view goes with the window it lives in: a window made anew after another program

@@ -6,6 +6,7 @@
 #include "framework/Resources.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/null/NullGlyphs.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,7 @@
 
 namespace {
 
-struct TVenovaniTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "/usr/bin/Smiralum"};
+struct TVenovaniTest : testing::Test, TNullApplication {
     TVenovani* Dialog = nullptr;
 
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include "forms/Venovan1.h"
 #include "framework/StdCtrls.h"
 #include "platform/null/NullPlatform.h"
+#include "tests/support/NullApplication.h"
 #include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,8 @@ public:
     std::vector<std::string> Log;
 };
 
-struct TWindowSystemTest : testing::Test {
-    TNullPlatform Platform;
-    TApplication App{Platform, TestResources(), "smiralum"};
+struct TWindowSystemTest : testing::Test, TNullApplication {
+    TWindowSystemTest() : TNullApplication("smiralum") {}
     TNullWindowPeer* PeerOf(TCustomForm* form) { return static_cast<TNullWindowPeer*>(form->Peer()); }
     static void Press(TCustomForm* form, TPoint p, bool dbl) {
         form->Input().PeerMouseDown(TMouseButton::mbLeft, ssLeft | (dbl ? ssDouble : 0), p, dbl);
@@ -127,14 +127,50 @@ TEST_F(TWindowSystemTest, AModalShowingIsModalForTheWindowSystemAndEndsCancelled
     App.CreateForm(dialog);
     main->Show();
     bool modalWhileShown = false;
+    IWindowPeer* ownerWhileShown = nullptr;
     Platform.Post([&] {
         modalWhileShown = PeerOf(dialog)->Modal && PeerOf(dialog)->Shown;
+        ownerWhileShown = PeerOf(dialog)->ModalOwner;
         App.Terminate();
     });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
     EXPECT_TRUE(modalWhileShown);
+    EXPECT_EQ(ownerWhileShown, PeerOf(main)) << "the window it was opened from";
     EXPECT_FALSE(PeerOf(dialog)->Modal);
+    EXPECT_EQ(PeerOf(dialog)->ModalOwner, nullptr);
     EXPECT_FALSE(PeerOf(dialog)->Shown);
+}
+
+// A dialog opened from another dialog belongs to that one; with none of the program's windows active
+// it belongs to the main window, and with the main window hidden to none.
+TEST_F(TWindowSystemTest, AModalDialogBelongsToTheWindowItWasOpenedFrom) {
+    TLogForm* main;
+    TLogForm* first;
+    TLogForm* second;
+    App.CreateForm(main);
+    App.CreateForm(first);
+    App.CreateForm(second);
+    main->Show();
+    std::vector<IWindowPeer*> owners;
+    auto note = [&] {
+        owners.push_back(PeerOf(second)->ModalOwner);
+        second->SetModalResult(mrOk);
+    };
+    // The second dialog opened from the first while the first is up.
+    Platform.Post([&] {
+        Platform.Post(note);
+        second->ShowModal();
+        first->SetModalResult(mrOk);
+    });
+    first->ShowModal();
+    App.SetActiveForm(nullptr);  // the user went to another program
+    Platform.Post(note);
+    second->ShowModal();
+    main->Hide();
+    App.SetActiveForm(nullptr);
+    Platform.Post(note);
+    second->ShowModal();
+    EXPECT_EQ(owners, (std::vector<IWindowPeer*>{PeerOf(first), PeerOf(main), nullptr}));
 }
 
 // Another program destroys the window: a modal showing ends cancelled and the dialog opens again with

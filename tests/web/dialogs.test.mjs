@@ -89,6 +89,33 @@ test("the jokes' memo is a real read-only text area: it scrolls and copies", asy
   await context.close();
 });
 
+test("the memo's context menu is the program's: copy while there is a selection, select all", async () => {
+  const { context, page } = await openProgram(browser, server.url, { permissions: ["clipboard-read", "clipboard-write"] });
+  await openDialog(page, "jokes");
+  const memo = page.locator(".window.dialog:not([hidden]) textarea");
+  const text = await memo.inputValue();
+  await memo.evaluate((m) => m.setSelectionRange(0, 0));
+  await memo.click({ button: "right" });
+  const menu = page.getByRole("menu");
+  const copy = menu.getByRole("menuitem", { name: /Kopírovat/ });
+  const all = menu.getByRole("menuitem", { name: /Vybrat vše/ });
+  assert.equal(await copy.isDisabled(), true, "nothing is selected to copy");
+  assert.equal(await all.isEnabled(), true);
+  assert.equal(await copy.getAttribute("aria-keyshortcuts"), "Control+C");
+  assert.equal(await menu.locator("u").allInnerTexts().then((k) => k.join("")), "Kv");  // the access keys
+  await page.keyboard.press("v");  // Vybrat vše by its access key
+  await page.waitForFunction(() => !document.querySelector(".text-menu"));
+  assert.deepEqual(await memo.evaluate((m) => [m.selectionStart, m.selectionEnd]), [0, text.length]);
+  await memo.evaluate((m) => m.setSelectionRange(0, m.value.indexOf("\n")));
+  await memo.click({ button: "right", position: { x: 40, y: 8 } });
+  await menu.getByRole("menuitem", { name: /Kopírovat/ }).click();
+  await page.waitForFunction((first) => navigator.clipboard.readText().then((t) => t === first),
+                             text.slice(0, text.indexOf("\n")));
+  assert.equal(await page.locator(".text-menu").count(), 0, "a choice closes the menu");
+  assert.equal((await windows(page)).length, 2, "the dialog stays open");
+  await context.close();
+});
+
 test("Tab takes the focus from the jokes' button into the memo and Shift+Tab back, where Enter closes", async () => {
   const { context, page } = await openProgram(browser, server.url);
   await openDialog(page, "jokes");

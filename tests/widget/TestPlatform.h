@@ -7,7 +7,7 @@
 
 // Valid for the whole test run. Tests must destroy the windows they create before they end.
 TQtPlatform& TestPlatform();
-// A Liberation Sans renderer made by that platform, for tests of glyphs alone.
+// That platform's Liberation Sans renderer, which the program's application objects get.
 IGlyphRenderer& TestGlyphs();
 
 // Whether QT_NO_GLIB was in the environment before the platform was made (the run chose its event loop).

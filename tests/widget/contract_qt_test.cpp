@@ -1,20 +1,31 @@
 // The seams' contracts on the Qt backend: offscreen in the widget tests, and on Xvfb at scale 1 and 2
 // (widget.contracts_x11*). What is Qt's own lies in the qt_*_test.cpp files.
+#include "platform/qt/QtTextView.h"
 #include "platform/qt/QtWindowPeer.h"
 #include "tests/contract/AccessibleContract.h"
 #include "tests/contract/EventLoopContract.h"
 #include "tests/contract/GlyphRendererContract.h"
+#include "tests/contract/TextViewContract.h"
 #include "tests/contract/WindowPeerContract.h"
 #include "tests/widget/TestPlatform.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -64,6 +75,27 @@ struct TQtBackend {
         QCoreApplication::sendEvent(widget, &e);
     }
     static void RequestClose(IWindowPeer& peer) { QtPeerWidget(peer)->windowHandle()->close(); }
+    // Keys go to the window, as the window system delivers them, so they pass Qt's focus handling.
+    static void Key(IWindowPeer& peer, bool press, std::uint16_t vk, TShiftState held, char32_t typed) {
+        int key = 0;
+        if (vk == 13) key = Qt::Key_Return;
+        else if (vk == 27) key = Qt::Key_Escape;
+        else if (vk == 9) key = (held & ssShift) ? Qt::Key_Backtab : Qt::Key_Tab;
+        else if (vk == 32) key = Qt::Key_Space;
+        else if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) key = vk;  // Qt's codes are the same
+        else if (vk >= 112 && vk <= 123) key = Qt::Key_F1 + (vk - 112);
+        else if (vk == 35) key = Qt::Key_End;
+        else if (vk >= 37 && vk <= 40) key = Qt::Key_Left + (vk - 37);
+        ASSERT_NE(key, 0) << "no Qt key for " << vk;
+        Qt::KeyboardModifiers mods;
+        if (held & ssShift) mods |= Qt::ShiftModifier;
+        if (held & ssCtrl) mods |= Qt::ControlModifier;
+        if (held & ssAlt) mods |= Qt::AltModifier;
+        // Qt's events for Tab with Shift, and for Alt with a letter, carry no text.
+        const QString text = typed && !(held & ssAlt) && key != Qt::Key_Backtab ? QString::fromUcs4(&typed, 1) : QString();
+        QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+        QCoreApplication::sendEvent(QtPeerWidget(peer)->windowHandle(), &e);
+    }
 
     static constexpr bool ShowsPixels = true;
     // On X11 read back from the server over the same connection, so after every request sent before;
@@ -163,6 +195,10 @@ struct TQtBackend {
         return listening;
     }
     static constexpr TAccessibleStates Unsaid{};
+    static bool OwnedBy(IWindowPeer& window, IWindowPeer& owner) {
+        const QWindow* handle = QtPeerWidget(window)->windowHandle();
+        return handle && handle->transientParent() && handle->transientParent() == QtPeerWidget(owner)->windowHandle();
+    }
 };
 
 struct TQtFont {
@@ -173,7 +209,61 @@ struct TQtFont {
 
 }  // namespace
 
+// The text view is a QPlainTextEdit: its own layout measures, its own key handling moves and selects.
+struct TQtTextViews : TQtBackend {
+    static QPlainTextEdit& Edit(ITextViewPeer& view) { return *qobject_cast<QPlainTextEdit*>(QtTextViewWidget(view)); }
+    static QTextBlock Line(ITextViewPeer& view, int line) { return Edit(view).document()->findBlockByNumber(line); }
+
+    static double TextAreaWidth(ITextViewPeer& view) {
+        return Edit(view).viewport()->width() - 2 * Edit(view).document()->documentMargin();
+    }
+    static double LineWidth(ITextViewPeer& view, int line) {
+        const QTextLayout* layout = Line(view, line).layout();
+        return layout && layout->lineCount() > 0 ? layout->lineAt(0).naturalTextWidth() : 0.0;
+    }
+    static void PlaceCaret(ITextViewPeer& view, int line) { Edit(view).setTextCursor(QTextCursor(Line(view, line))); }
+    static int LineLeft(ITextViewPeer& view, int line) { return Edit(view).cursorRect(QTextCursor(Line(view, line))).left(); }
+    static bool CaretAtEndOf(ITextViewPeer& view, int line) {
+        const QTextCursor caret = Edit(view).textCursor();
+        return caret.blockNumber() == line && caret.atBlockEnd();
+    }
+    static void PressKey(ITextViewPeer& view, std::uint16_t vk, TShiftState shift) {
+        const int key = vk == contract::KeyEnd ? Qt::Key_End : vk >= 'A' && vk <= 'Z' ? Qt::Key_A + (vk - 'A') : 0;
+        ASSERT_NE(key, 0) << "no Qt key for " << vk;
+        Qt::KeyboardModifiers mods;
+        if (shift & ssCtrl) mods |= Qt::ControlModifier;
+        if (shift & ssShift) mods |= Qt::ShiftModifier;
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(&Edit(view), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QCoreApplication::sendEvent(&Edit(view), &release);
+    }
+    static std::string SelectedText(ITextViewPeer& view) {
+        return Edit(view).textCursor().selectedText().replace(QChar(0x2029), QLatin1Char('\n')).toStdString();
+    }
+    // The menu runs a loop of its own: it is read from inside that loop and closed untouched.
+    static std::vector<std::string> MenuEntries(ITextViewPeer& view) {
+        std::vector<std::string> entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    entries.push_back(a->text().toStdString() + "|" +
+                                      a->shortcut().toString(QKeySequence::PortableText).toStdString() +
+                                      (a->isEnabled() ? "" : " (disabled)"));
+            menu->close();
+        });
+        QPlainTextEdit& edit = Edit(view);
+        const QPoint at(30, 30);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(edit.viewport(), &event);
+        return entries;
+    }
+};
+
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, EventLoopContract, TQtBackend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, WindowPeerContract, TQtBackend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, AccessibleContract, TQtBackend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, GlyphRendererContract, TQtFont);
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, TextViewContract, TQtTextViews);

@@ -18,7 +18,7 @@
 namespace {
 
 struct TDialogCyclesQtTest : testing::Test {
-    TApplication App{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
+    TApplication App{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum"};
     void SetUp() override {
         CreateProgramForms(App);
         SmiraForm->Show();

@@ -98,7 +98,7 @@ TSurface WindowPicture(TCustomForm& form) {
 
 struct TGoldenTest : testing::Test {
     // A fixed order, so that the second picture always shows the same aphorism.
-    TApplication App{TestPlatform(), TestResources(), "/usr/bin/Smiralum", [] { return 1u; }};
+    TApplication App{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum", [] { return 1u; }};
     void SetUp() override { CreateProgramForms(App); }
     // Ticks by hand, so that no real time passes into the picture, until the face has run and the
     // aphorism has grown to its size.

@@ -12,16 +12,12 @@
 
 namespace {
 TQtPlatform* GPlatform = nullptr;
-std::shared_ptr<IGlyphRenderer> GGlyphs;
 bool GEventLoopChosen = false;
 }
 
 bool EventLoopChosenByTheRun() { return GEventLoopChosen; }
 
-IGlyphRenderer& TestGlyphs() {
-    if (!GGlyphs) throw std::logic_error("The test glyphs exist only while the tests run");
-    return *GGlyphs;
-}
+IGlyphRenderer& TestGlyphs() { return TestPlatform().Glyphs(); }
 
 TQtPlatform& TestPlatform() {
     if (!GPlatform) throw std::logic_error("The test platform exists only while the tests run");
@@ -54,9 +50,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     TQtPlatform platform({argv[0], "", ""});
     GPlatform = &platform;
-    GGlyphs = platform.CreateGlyphRenderer();
     const int result = RUN_ALL_TESTS();
-    GGlyphs.reset();
     GPlatform = nullptr;
     return result;
 }

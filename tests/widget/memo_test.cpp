@@ -66,7 +66,7 @@ public:
 };
 
 struct TMemoViewTest : testing::Test {
-    TApplication App{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
+    TApplication App{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum"};
     TMemoDialog* Dialog = nullptr;
     QPlainTextEdit* View = nullptr;
     QWidget* Window = nullptr;
@@ -117,6 +117,12 @@ TEST_F(TMemoViewTest, ShowsTheLinesWhiteInLiberationSansWithOnlyAVerticalScrollB
     EXPECT_FALSE(View->horizontalScrollBar()->isVisible());
 }
 
+TEST_F(TMemoViewTest, TheViewLeavesTheMarginOfANativeEditNotOfATextPage) {
+    // A native multi-line edit keeps its text a pixel or two from the border; a rich text page keeps 4.
+    EXPECT_GE(View->document()->documentMargin(), 1.0);
+    EXPECT_LE(View->document()->documentMargin(), 2.0);
+}
+
 TEST_F(TMemoViewTest, RefusesEditsCutsAndPastesFromKeysAndClipboard) {
     FocusMemo();
     QApplication::clipboard()->setText(QStringLiteral("VLOŽENO"));
@@ -145,29 +151,29 @@ TEST_F(TMemoViewTest, RefusesEditsCutsAndPastesFromKeysAndClipboard) {
 
 }
 
-TEST_F(TMemoViewTest, TheContextMenuOffersOnlyCopyingAndSelectingAndCopiesToTheClipboard) {
+// What the read-only menu says is the text view contract's; here its copying reaches the clipboard.
+TEST_F(TMemoViewTest, TheContextMenusCopyPutsTheSelectionOnTheClipboard) {
     FocusMemo();
     QTextCursor cursor(View->document()->findBlockByNumber(3));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     View->setTextCursor(cursor);
     QApplication::clipboard()->clear();
-    std::vector<std::string> entries;
-    // The menu runs a loop of its own: look at it and use it from inside that loop.
+    bool copied = false;
+    // The menu runs a loop of its own: use it from inside that loop.
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* a : menu->actions())
-            if (!a->isSeparator())
-                entries.push_back(a->objectName().toStdString() + " " + a->text().toStdString() +
-                                  (a->isEnabled() ? "" : " (disabled)"));
-        for (QAction* a : menu->actions())
-            if (a->objectName() == QStringLiteral("edit-copy")) a->trigger();
+            if (a->objectName() == QStringLiteral("edit-copy")) {
+                a->trigger();
+                copied = true;
+            }
         menu->close();
     });
     const QPoint at(30, 30);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, View->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(View->viewport(), &event);
-    EXPECT_EQ(entries, (std::vector<std::string>{"edit-copy &Kopírovat", "select-all Vybrat &vše"}));
+    EXPECT_TRUE(copied);
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Řádek 3: Žluťoučký kůň úpěl ďábelské ódy."));
     EXPECT_EQ(View->toPlainText(), Original);
 }

@@ -1,6 +1,7 @@
 // The Qt backend's own side of its glyphs: which face stands for a name, a renderer made after start-up,
 // faults of the face files, and the Qt font its text view gets. What every renderer promises is in
 // tests/contract/GlyphRendererContract.h, run on this one in contract_qt_test.cpp.
+#include "platform/qt/QtGlyphs.h"
 #include "tests/widget/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,11 @@ TEST(QtGlyphs, EveryFaceNameMeasuresAsLiberationSans) {
 }
 
 TEST(QtGlyphs, ARendererMadeAfterStartUpMeasuresAsTheFirst) {
-    // The first took the faces the platform opened while Qt started; later ones open their own.
-    const std::shared_ptr<IGlyphRenderer> later = TestPlatform().CreateGlyphRenderer();
+    // The platform's took the faces it opened while Qt started; this one opens its own.
+    TQtGlyphRenderer later;
     for (const TFontSpec& font : {TFontSpec{"Arial CE", 13}, TFontSpec{"Arial CE", 17, true}}) {
-        EXPECT_EQ(later->TextWidth(font, CzechLine), TestGlyphs().TextWidth(font, CzechLine)) << font.PixelHeight;
-        EXPECT_EQ(later->Metrics(font).Ascent, TestGlyphs().Metrics(font).Ascent) << font.PixelHeight;
+        EXPECT_EQ(later.TextWidth(font, CzechLine), TestGlyphs().TextWidth(font, CzechLine)) << font.PixelHeight;
+        EXPECT_EQ(later.Metrics(font).Ascent, TestGlyphs().Metrics(font).Ascent) << font.PixelHeight;
     }
 }
 

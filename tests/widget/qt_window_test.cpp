@@ -1,5 +1,5 @@
-// The Qt window peer's own cases: frame batches, Qt's expose and move events, modality, the key
-// table, Tab past focusable children, input of a disabled window, the window flags. What every window
+// The Qt window peer's own cases: frame batches, Qt's expose and move events, modality, Qt's own keys,
+// Tab past focusable children, the window flags. What every window
 // peer promises is in tests/contract/WindowPeerContract.h, run on this one in contract_qt_test.cpp.
 #include "platform/qt/QtPresenter.h"
 #include "platform/qt/QtWindowPeer.h"
@@ -100,12 +100,12 @@ TEST_F(QtWindow, MovesOfTheWindowSystemAreReported) {
 TEST_F(QtWindow, ModalWindowIsModalForTheWindowSystem) {
     Open(TWindowKind::Dialog);
     Peer->Hide();
-    Peer->SetModal(true);
+    Peer->SetModal(true, nullptr);
     Peer->Show();
     EXPECT_EQ(Widget->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(QGuiApplication::modalWindow(), Widget->windowHandle());
     Peer->Hide();
-    Peer->SetModal(false);
+    Peer->SetModal(false, nullptr);
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
     Peer->Show();
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
@@ -124,7 +124,9 @@ TEST_F(QtWindow, AltWithAButtonAndUnknownButtons) {
 }
 
 
-TEST_F(QtWindow, KeysBecomeVirtualKeysAndTypedCharacters) {
+// Qt's own keys beyond the contract's: the keypad's Enter, Alt with characters no key code names, the
+// keys whose characters are control codes, a modifier alone, and a held key.
+TEST_F(QtWindow, QtKeysBeyondTheContractsBecomeVirtualKeysAndTypedCharacters) {
     Open();
     struct TCase {
         int Key;
@@ -135,30 +137,18 @@ TEST_F(QtWindow, KeysBecomeVirtualKeysAndTypedCharacters) {
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const std::vector<TCase> cases{
-        {Qt::Key_Return, none, "\r", {"keydown 13 none"}, "keyup 13 none"},
         {Qt::Key_Enter, Qt::KeypadModifier, "\r", {"keydown 13 none"}, "keyup 13 none"},
-        {Qt::Key_Escape, none, "\x1b", {"keydown 27 none"}, "keyup 27 none"},
-        {Qt::Key_Tab, none, "\t", {"keydown 9 none"}, "keyup 9 none"},
-        {Qt::Key_Backtab, Qt::ShiftModifier, "", {"keydown 9 shift"}, "keyup 9 shift"},
-        {Qt::Key_Space, none, " ", {"keydown 32 none", "char U+0020"}, "keyup 32 none"},
-        {Qt::Key_A, Qt::ShiftModifier, "A", {"keydown 65 shift", "char U+0041"}, "keyup 65 shift"},
-        {Qt::Key_A, Qt::ControlModifier, "\x01", {"keydown 65 ctrl"}, "keyup 65 ctrl"},
-        {Qt::Key_X, Qt::AltModifier, "", {"keydown 88 alt", "char U+0078 alt"}, "keyup 88 alt"},
         {Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, "", {"keydown 88 shift|alt", "char U+0058 alt"}, "keyup 88 shift|alt"},
         {Qt::Key_5, Qt::AltModifier, "", {"keydown 53 alt", "char U+0035 alt"}, "keyup 53 alt"},
         {Qt::Key_Eacute, Qt::AltModifier, "", {"char U+00E9 alt"}, ""},
         {Qt::Key_Minus, Qt::AltModifier, "", {"char U+002D alt"}, ""},
-        {Qt::Key_7, none, "7", {"keydown 55 none", "char U+0037"}, "keyup 55 none"},
-        {Qt::Key_F1, none, "", {"keydown 112 none"}, "keyup 112 none"},
         {Qt::Key_F12, none, "", {"keydown 123 none"}, "keyup 123 none"},
-        {Qt::Key_Left, none, "", {"keydown 37 none"}, "keyup 37 none"},
         {Qt::Key_Up, none, "", {"keydown 38 none"}, "keyup 38 none"},
         {Qt::Key_Right, none, "", {"keydown 39 none"}, "keyup 39 none"},
         {Qt::Key_Down, none, "", {"keydown 40 none"}, "keyup 40 none"},
         {Qt::Key_Backspace, none, "\b", {"keydown 8 none"}, "keyup 8 none"},
         {Qt::Key_Delete, none, "\x7f", {"keydown 46 none"}, "keyup 46 none"},
         {Qt::Key_Home, none, "", {"keydown 36 none"}, "keyup 36 none"},
-        {Qt::Key_End, none, "", {"keydown 35 none"}, "keyup 35 none"},
         {Qt::Key_PageUp, none, "", {"keydown 33 none"}, "keyup 33 none"},
         {Qt::Key_PageDown, none, "", {"keydown 34 none"}, "keyup 34 none"},
         {0x017D /* Ž key of a Czech layout */, none, "ž", {"char U+017E"}, ""},
@@ -198,25 +188,6 @@ TEST_F(QtWindow, TabReachesTheSinkEvenWithAFocusableChild) {
     EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"keydown 9 none", "keydown 9 shift"}));
     EXPECT_EQ(Widget->focusWidget(), Widget);
     delete child;
-}
-
-
-TEST_F(QtWindow, DisabledWindowDropsInputButStillPaints) {
-    Open();
-    Peer->SetInputEnabled(false);
-    Mouse(QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
-    Mouse(QEvent::MouseMove, {7, 6}, Qt::NoButton, Qt::NoButton);
-    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
-    Peer->Invalidate({0, 0, 4, 4});
-    ASSERT_TRUE(RunUntil([&] { return Sink.Paints() > 0; }));
-    EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 0,0,4,4"});
-
-    Sink.Calls.clear();
-    Peer->SetInputEnabled(true);
-    Mouse(QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"down L left 5,6", "up L none 5,6"}));
 }
 
 

@@ -26,7 +26,7 @@ constexpr int SettledPoints[53] = {
 };
 
 TEST(QuoteSizes, EveryAphorismSettlesAtItsSize) {
-    TApplication app{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
+    TApplication app{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum"};
     CreateProgramForms(app);
     TSmiraForm& form = *SmiraForm;
     form.Show();

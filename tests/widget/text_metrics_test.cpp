@@ -12,7 +12,7 @@ namespace {
 // The links were sized by the classic Windows renderer; a link measured smaller leaves part of its
 // stored rectangle to the window's background, where a click starts a drag instead.
 TEST(TextMetrics, TheLinksMeasureAsTheirStoredLayout) {
-    TApplication app{TestPlatform(), TestResources(), "/usr/bin/Smiralum"};
+    TApplication app{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum"};
     app.CreateForm(SmiraForm);
     EXPECT_EQ(SmiraForm->Label1->BoundsRect(), Bounds(208, 288, 45, 14)) << "O smíchu";
     EXPECT_EQ(SmiraForm->Label3->BoundsRect(), Bounds(372, 288, 57, 14)) << "O programu";

@@ -1,15 +1,40 @@
 #!/usr/bin/env bash
 # Smiralum.exe under Wine on a virtual display with a window manager: the window comes up 434 × 306 and
 # centred, a click on the portrait changes the face and the aphorism, each dialog opens from its link
-# and closes with Enter, and the button ends the program with exit code 0; a start-up failure is shown in
-# a message box and ends the program with exit code 1. Prints the start-up time.
-# Usage: e2e_wine.sh Smiralum.exe RUNNER... (the runner is the build's Wine launcher and its arguments)
+# and closes with Enter, and the button ends the program with exit code 0; a start-up failure (a tick log
+# that cannot be written, a picture damaged in the executable) is shown in a message box and ends the
+# program with exit code 1. Prints the start-up time.
+# Usage: e2e_wine.sh Smiralum.exe ASSET_DIR RUNNER... (the runner is the build's Wine launcher and its arguments)
 source "$(dirname "$0")/../e2e/lib.bash"
-[ $# -ge 2 ] || fail "usage: $0 Smiralum.exe RUNNER..."
+[ $# -ge 3 ] || fail "usage: $0 Smiralum.exe ASSET_DIR RUNNER..."
 program=$1
-shift
+assets=$2
+shift 2
+command -v python3 >/dev/null || fail "python3 is missing (Debian package python3)"
 start_display
 start_window_manager
+work=$(mktemp -d)
+# After lib.bash's own clean-up, which start_display set.
+trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; } || true' EXIT
+
+# failed_start WHAT EXPECTED PROGRAM RUNNER...: starts PROGRAM through the runner, with the environment given
+# before the call, and it must fail to start: the box titled as the program says comes up, Enter closes it,
+# the program ends with exit code 1 and its standard error holds EXPECTED.
+failed_start() {
+  local what=$1 expected=$2 exe=$3 pid
+  shift 3
+  "$@" "$exe" 2>"$work/stderr" &
+  pid=$!
+  box=$(wait_named "Smiralum cannot start" 60)
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  wait_until "the program did not end after $what" 20 has_ended $pid
+  EXIT_CODE=0
+  wait $pid || EXIT_CODE=$?
+  [ "$EXIT_CODE" = 1 ] || fail "$what ended the program with exit code $EXIT_CODE, not 1"
+  grep -qF "Smiralum cannot start: $expected" "$work/stderr" ||
+    fail "$what: standard error does not say \"$expected\": $(cat "$work/stderr")"
+}
 
 # Prints a hash of the part "WxH+X+Y" of window id's client area.
 region_hash() {
@@ -74,13 +99,21 @@ wait $pid || EXIT_CODE=$?
 
 # A start-up failure (here the tick log it is asked for cannot be written) comes up in a message box
 # titled as the program says; Enter closes it and the program ends with exit code 1.
-SMIRALUM_TICK_LOG='Z:\nonexistent-folder\ticks.log' "$@" "$program" &
-pid=$!
-box=$(wait_named "Smiralum cannot start" 60)
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key Return
-wait_until "the program did not end after its start-up failure" 20 has_ended $pid
-EXIT_CODE=0
-wait $pid || EXIT_CODE=$?
-[ "$EXIT_CODE" = 1 ] || fail "a failed start ended with exit code $EXIT_CODE, not 1"
-echo "Smiralum.exe under Wine: placed, triggered, both dialogs opened and closed with Enter, ended with 0; a failed start shown in a box, ended with 1"
+SMIRALUM_TICK_LOG='Z:\nonexistent-folder\ticks.log' failed_start "a tick log that cannot be written" "" "$program" "$@"
+
+# The same box for a picture damaged in the executable. The resource compiler stores a bitmap as its file
+# without the 14-byte file header: in a copy of the program, the portrait's stored header is found by its
+# bytes and its size field set to 5, a header no bitmap has.
+damaged="$work/Smiralum.exe"
+python3 - "$program" "$assets/portrait.bmp" "$damaged" <<'PY' || fail "the portrait's stored header was not found in $program"
+import sys
+exe = bytearray(open(sys.argv[1], 'rb').read())
+stored = open(sys.argv[2], 'rb').read()[14:14 + 256]
+at = exe.find(stored)
+if at < 0 or exe.find(stored, at + 1) >= 0:
+    sys.exit(1)
+exe[at:at + 4] = (5).to_bytes(4, 'little')
+open(sys.argv[3], 'wb').write(exe)
+PY
+failed_start "a damaged picture" "BITMAP resource PORTRAIT is damaged in the executable" "$damaged" "$@"
+echo "Smiralum.exe under Wine: placed, triggered, both dialogs opened and closed with Enter, ended with 0; a failed start and a damaged picture shown in a box, ended with 1"

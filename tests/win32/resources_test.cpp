@@ -1,9 +1,8 @@
 // The Windows program's resources: what the resource script compiled into this test executable must come back
-// from TestResources().All() as the very bytes of the asset files, and damaged resources must give a clear error.
+// from TWin32ResourceTable as the very bytes of the asset files, and damaged resources must give a clear error.
 #include "framework/Resources.h"
 #include "platform/win32/Win32Resources.h"
 #include "tests/unit/AssetFiles.h"
-#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,17 +16,28 @@ using asset_files::ListedResources;
 using asset_files::ReadAsset;
 using asset_files::TBytes;
 
+namespace {
+
+// This executable's own resources, read as Smiralum.exe reads its.
+const TResources& ExecutableResources() {
+    static const TWin32ResourceTable table;
+    static const TResources resources(table.Resources());
+    return resources;
+}
+
+}  // namespace
+
 TEST(Win32Resources, EveryListedResourceComesBackAsItsFileByteForByte) {
     std::set<std::pair<std::string, std::string>> listed;
     for (const auto& r : ListedResources()) {
         SCOPED_TRACE(r.Type + " " + r.Name);
         listed.emplace(r.Type, r.Name);
-        const std::span<const std::uint8_t> data = TestResources().Load(r.Type, r.Name);
+        const std::span<const std::uint8_t> data = ExecutableResources().Load(r.Type, r.Name);
         EXPECT_EQ(TBytes(data.begin(), data.end()), ReadAsset(r.File));
     }
     // Nothing more, nothing less: a type the reader forgot or a stray resource shows up here.
     std::set<std::pair<std::string, std::string>> found;
-    for (const TResource& r : TestResources().All()) found.emplace(std::string(r.Type), std::string(r.Name));
+    for (const TResource& r : ExecutableResources().All()) found.emplace(std::string(r.Type), std::string(r.Name));
     EXPECT_EQ(found, listed);
 }
 
@@ -50,9 +60,9 @@ TEST(Win32Resources, ThePicturesReadAsTheFrameworkReadsThem) {
     for (const auto& r : ListedResources()) {
         SCOPED_TRACE(r.Name);
         if (r.Type == "BITMAP") {
-            EXPECT_GT(TestResources().Bitmap(r.Name).Width(), 0);
+            EXPECT_GT(ExecutableResources().Bitmap(r.Name).Width(), 0);
         } else if (r.Type == "ICON") {
-            EXPECT_EQ(TestResources().Icon(r.Name).Width(), 32);
+            EXPECT_EQ(ExecutableResources().Icon(r.Name).Width(), 32);
         }
     }
 }

@@ -13,7 +13,8 @@ set_tests_properties(win32.backend PROPERTIES TIMEOUT 300 LABELS win32)
 smiralum_under_wine(win32.backend)
 
 add_test(NAME win32.e2e_wine
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_wine.sh $<TARGET_FILE:Smiralum> ${CMAKE_CROSSCOMPILING_EMULATOR})
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_wine.sh $<TARGET_FILE:Smiralum> ${CMAKE_SOURCE_DIR}/assets
+                 ${CMAKE_CROSSCOMPILING_EMULATOR})
 # Alone: a window manager and Wine starting on a machine busy with other tests can miss the deadlines.
 set_tests_properties(win32.e2e_wine PROPERTIES TIMEOUT 300 RUN_SERIAL ON LABELS e2e)
 smiralum_under_wine(win32.e2e_wine)

@@ -31,7 +31,7 @@ TCustomForm* FormOf(TTestWindow window) {
 IPlatform& TestPlatform() { return Win32TestPlatform(); }
 
 void StartProgram() {
-    GApp = std::make_unique<TApplication>(TestPlatform(), TestResources(), "C:\\Smiralum\\Smiralum.exe");
+    GApp = std::make_unique<TApplication>(TestPlatform(), TestPlatform().Glyphs(), TestResources(), "C:\\Smiralum\\Smiralum.exe");
     CreateProgramForms(*GApp);
     SmiraForm->Show();
 }

@@ -1,9 +1,11 @@
 // The seams' contracts on the Win32 backend, under Wine. What is Win32's own lies beside this file.
 #include "platform/win32/Win32Glyphs.h"
+#include "platform/win32/Win32TextView.h"
 #include "platform/win32/Win32WindowPeer.h"
 #include "tests/contract/AccessibleContract.h"
 #include "tests/contract/EventLoopContract.h"
 #include "tests/contract/GlyphRendererContract.h"
+#include "tests/contract/TextViewContract.h"
 #include "tests/contract/WindowPeerContract.h"
 #include "tests/win32/backend/Win32TestSupport.h"
 
@@ -119,6 +121,7 @@ struct TWin32Backend {
     // Messages as the window system sends them; the keys held are in wParam, which is all the window reads
     // for Shift and Ctrl (Alt it asks the keyboard's state, which sent messages leave alone).
     static void Mouse(IWindowPeer& peer, contract::TMouseAction action, TMouseButton button, TPoint pos, TShiftState held) {
+        if (!IsWindowEnabled(Win32PeerWindow(peer))) return;  // Windows sends a disabled window no input
         using A = contract::TMouseAction;
         const int b = button == TMouseButton::mbLeft ? 0 : button == TMouseButton::mbRight ? 1 : 2;
         static const UINT Down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
@@ -134,6 +137,28 @@ struct TWin32Backend {
         SendMessageW(Win32PeerWindow(peer), message, keys, MAKELPARAM(static_cast<WORD>(pos.X), static_cast<WORD>(pos.Y)));
     }
     static void RequestClose(IWindowPeer& peer) { SendMessageW(Win32PeerWindow(peer), WM_CLOSE, 0, 0); }
+    // The modifiers held go into the keyboard's state, where the window reads them; Alt makes the messages
+    // the system's kind, as Windows does.
+    static void Key(IWindowPeer& peer, bool press, std::uint16_t vk, TShiftState held, char32_t typed) {
+        HWND window = Win32PeerWindow(peer);
+        if (!IsWindowEnabled(window)) return;
+        BYTE keys[256], saved[256];
+        GetKeyboardState(keys);
+        std::copy(std::begin(keys), std::end(keys), std::begin(saved));
+        keys[VK_SHIFT] = (held & ssShift) ? 0x80 : 0;
+        keys[VK_CONTROL] = (held & ssCtrl) ? 0x80 : 0;
+        keys[VK_MENU] = (held & ssAlt) ? 0x80 : 0;
+        SetKeyboardState(keys);
+        const bool alt = (held & ssAlt) != 0;
+        const LPARAM context = alt ? (1 << 29) : 0;
+        if (press) {
+            SendMessageW(window, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, context);
+            if (typed) SendMessageW(window, alt ? WM_SYSCHAR : WM_CHAR, typed, context);
+        } else {
+            SendMessageW(window, alt ? WM_SYSKEYUP : WM_KEYUP, vk, context | (1 << 30) | (1u << 31));
+        }
+        SetKeyboardState(saved);
+    }
 
     static constexpr bool ShowsPixels = true;
     static TColor Shown(IWindowPeer& peer, int x, int y) {
@@ -198,9 +223,97 @@ struct TWin32Backend {
     static bool Listens() { return true; }
     // Active Accessibility has no word for a live region: the announcement event says it.
     static constexpr TAccessibleStates Unsaid{asLive};
+    static bool OwnedBy(IWindowPeer& window, IWindowPeer& owner) {
+        return GetWindow(Win32PeerWindow(window), GW_OWNER) == Win32PeerWindow(owner);
+    }
 };
 
 }  // namespace
+
+// The text view is an EDIT control: its own font measures, its own key handling moves and selects. The
+// control counts a line break as two characters, CR and LF.
+struct TWin32TextViews : TWin32Backend {
+    static HWND Edit(ITextViewPeer& view) { return Win32TextViewWindow(view); }
+    static LRESULT Send(ITextViewPeer& view, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return SendMessageW(Edit(view), msg, wParam, lParam);
+    }
+    static LRESULT LineStart(ITextViewPeer& view, int line) { return Send(view, EM_LINEINDEX, static_cast<WPARAM>(line)); }
+    static std::wstring Text(ITextViewPeer& view) {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Edit(view))) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(Edit(view), text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
+    static double TextAreaWidth(ITextViewPeer& view) {
+        RECT area{};
+        Send(view, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+        return area.right - area.left;
+    }
+    static double LineWidth(ITextViewPeer& view, int line) {
+        const LRESULT start = LineStart(view, line);
+        const std::wstring text = Text(view).substr(static_cast<std::size_t>(start),
+                                                    static_cast<std::size_t>(Send(view, EM_LINELENGTH, static_cast<WPARAM>(start))));
+        HDC dc = GetDC(Edit(view));
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(Send(view, WM_GETFONT)));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(Edit(view), dc);
+        return size.cx;
+    }
+    static void PlaceCaret(ITextViewPeer& view, int line) {
+        const LRESULT start = LineStart(view, line);
+        Send(view, EM_SETSEL, static_cast<WPARAM>(start), start);
+    }
+    static int LineLeft(ITextViewPeer& view, int line) {
+        return static_cast<short>(LOWORD(Send(view, EM_POSFROMCHAR, static_cast<WPARAM>(LineStart(view, line)))));
+    }
+    static bool CaretAtEndOf(ITextViewPeer& view, int line) {
+        DWORD caret = 0;
+        Send(view, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+        const LRESULT start = LineStart(view, line);
+        return static_cast<LRESULT>(caret) == start + Send(view, EM_LINELENGTH, static_cast<WPARAM>(start));
+    }
+    // As the message loop would deliver the key: Ctrl or Shift held in the keyboard's state, the key's
+    // messages, and with Ctrl the control character TranslateMessage makes of a letter.
+    static void PressKey(ITextViewPeer& view, std::uint16_t vk, TShiftState shift) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        const BYTE ctrl = keys[VK_CONTROL], shiftKey = keys[VK_SHIFT];
+        keys[VK_CONTROL] = (shift & ssCtrl) ? 0x80 : 0;
+        keys[VK_SHIFT] = (shift & ssShift) ? 0x80 : 0;
+        SetKeyboardState(keys);
+        Send(view, WM_KEYDOWN, vk);
+        if ((shift & ssCtrl) && vk >= 'A' && vk <= 'Z') Send(view, WM_CHAR, vk - 'A' + 1);
+        Send(view, WM_KEYUP, vk);
+        keys[VK_CONTROL] = ctrl;
+        keys[VK_SHIFT] = shiftKey;
+        SetKeyboardState(keys);
+    }
+    static std::string SelectedText(ITextViewPeer& view) {
+        DWORD start = 0, end = 0;
+        Send(view, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        std::wstring text = Text(view).substr(start, end - start);
+        for (std::size_t at; (at = text.find(L"\r\n")) != std::wstring::npos;) text.replace(at, 2, L"\n");
+        return win32::Narrow(text);
+    }
+    static std::vector<std::string> MenuEntries(ITextViewPeer& view) {
+        std::vector<std::string> entries;
+        HMENU menu = CreateWin32TextViewMenu(Edit(view));
+        if (!menu) return entries;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            if (state & MF_SEPARATOR) continue;
+            wchar_t text[128] = {};
+            GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+            std::string entry = win32::Narrow(text);
+            if (const std::size_t tab = entry.find('\t'); tab != std::string::npos) entry[tab] = '|';
+            entries.push_back(entry + ((state & MF_GRAYED) ? " (disabled)" : ""));
+        }
+        DestroyMenu(menu);
+        return entries;
+    }
+};
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, EventLoopContract, TWin32Backend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, WindowPeerContract, TWin32Backend);
@@ -208,3 +321,4 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Win32, AccessibleContract, TWin32Backend);
 // GDI's hinting may leave the alphabet's ink a row short of the cell's edges.
 using TGdiFont = contract::TOwnRenderer<TWin32GlyphRenderer, true, 1>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, GlyphRendererContract, TGdiFont);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, TextViewContract, TWin32TextViews);

@@ -66,8 +66,6 @@ protected:
     }
     HWND Edit() { return Win32TextViewWindow(*View); }
 
-    // The platform's, as the application holds it: the window's text view takes its faces from it.
-    std::shared_ptr<IGlyphRenderer> Glyphs = TestPlatform().CreateGlyphRenderer();
     TRecordingSink Sink;
     TChildRecorder Child;
     TSurface Backing;
@@ -173,13 +171,6 @@ TEST_F(Win32TextView, FocusTakenByTheUserIsReportedAndTheProgramsOwnIsNot) {
     EXPECT_EQ(Child.Calls, std::vector<std::string>{"focused"});
 }
 
-std::wstring MenuItem(HMENU menu, UINT position, bool& grayed) {
-    wchar_t text[64] = {};
-    GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
-    grayed = (GetMenuState(menu, position, MF_BYPOSITION) & MF_GRAYED) != 0;
-    return text;
-}
-
 std::wstring ClipboardText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) return L"(clipboard not open)";
@@ -191,26 +182,11 @@ std::wstring ClipboardText() {
     return text;
 }
 
-// A read-only view offers only what leaves the text as it is, in the program's language; copying puts
-// the selection on the clipboard through the control itself.
-TEST_F(Win32TextView, ReadOnlyViewsMenuCopiesAndSelectsInTheProgramsLanguage) {
+// The read-only menu's commands (what it says is the text view contract's): copying puts the selection on
+// the clipboard through the control itself, selecting all leaves the text as it was.
+TEST_F(Win32TextView, ReadOnlyMenusCommandsCopyAndSelectThroughTheControl) {
     View->SetLines({"První řádek", "Druhý"});
-    SendMessageW(Edit(), EM_SETSEL, 0, 0);
-    HMENU menu = CreateWin32TextViewMenu(Edit());
-    ASSERT_NE(menu, nullptr);
-    bool grayed = false;
-    EXPECT_EQ(GetMenuItemCount(menu), 3);
-    EXPECT_EQ(MenuItem(menu, 0, grayed), L"&Kop\u00EDrovat\tCtrl+C");
-    EXPECT_TRUE(grayed) << "nothing selected to copy";
-    EXPECT_EQ(MenuItem(menu, 2, grayed), L"Vybrat &v\u0161e\tCtrl+A");
-    EXPECT_FALSE(grayed);
-    DestroyMenu(menu);
-
     SendMessageW(Edit(), EM_SETSEL, 0, 6);
-    menu = CreateWin32TextViewMenu(Edit());
-    MenuItem(menu, 0, grayed);
-    EXPECT_FALSE(grayed);
-    DestroyMenu(menu);
     RunWin32TextViewCommand(Edit(), TextViewCopy);
     EXPECT_EQ(ClipboardText(), L"Prvn\u00ED ");
     RunWin32TextViewCommand(Edit(), TextViewSelectAll);
@@ -222,23 +198,6 @@ TEST_F(Win32TextView, ReadOnlyViewsMenuCopiesAndSelectsInTheProgramsLanguage) {
 
     View->SetReadOnly(false);
     EXPECT_EQ(CreateWin32TextViewMenu(Edit()), nullptr) << "an editable view keeps the control's own menu";
-}
-
-TEST_F(Win32TextView, CtrlASelectsTheWholeText) {
-    View->SetLines({"abc", "def"});
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    SendMessageW(Edit(), WM_KEYDOWN, 'A', 0);
-    SendMessageW(Edit(), WM_CHAR, 0x01, 0);
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
-    DWORD start = 1, end = 0;
-    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, 0u);
-    EXPECT_EQ(end, 8u);
-    EXPECT_EQ(TextOf(Edit()), L"abc\r\ndef");
 }
 
 TEST_F(Win32TextView, ViewOutlivedByItsWindowIsHarmless) {
@@ -254,20 +213,7 @@ TEST_F(Win32TextView, ViewOutlivedByItsWindowIsHarmless) {
 // "Arial CE" 13 pixels high, a vertical scroll bar, no wrapping, and the program's jokes.
 class Win32JokesMemo : public Win32MemoFixture {
 protected:
-    void SetUp() override {
-        const std::span<const std::uint8_t> data = TestResources().Load("TEXT", "JOKES");
-        std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-        if (text.ends_with('\n')) text.remove_suffix(1);
-        for (std::size_t start = 0;;) {
-            const std::size_t end = text.find('\n', start);
-            Lines.emplace_back(text.substr(start, end - start));
-            if (end == std::string_view::npos) break;
-            start = end + 1;
-        }
-        Open({502, 346, clWhite, clBlack, 13, {16, 88, 16 + 473, 88 + 201}, Lines});
-    }
-
-    std::vector<std::string> Lines;
+    void SetUp() override { Open({502, 346, clWhite, clBlack, 13, {16, 88, 16 + 473, 88 + 201}, JokeLines()}); }
 };
 
 TEST_F(Win32JokesMemo, KeepsThePixelMarginsOfANativeEditAfterItsFontIsSet) {
@@ -279,50 +225,6 @@ TEST_F(Win32JokesMemo, KeepsThePixelMarginsOfANativeEditAfterItsFontIsSet) {
     const LRESULT remade = SendMessageW(Edit(), EM_GETMARGINS, 0, 0);
     EXPECT_EQ(LOWORD(remade), 1);
     EXPECT_EQ(HIWORD(remade), 1);
-}
-
-TEST_F(Win32JokesMemo, EveryLineEndsBeforeTheScrollBar) {
-    ASSERT_EQ(Lines.size(), 952u);
-    ASSERT_EQ(SendMessageW(Edit(), EM_GETLINECOUNT, 0, 0), 952);
-    RECT area{};
-    SendMessageW(Edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-    const int areaWidth = area.right - area.left;
-    ASSERT_GT(areaWidth, 400);
-
-    HDC dc = GetDC(Edit());
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Edit(), WM_GETFONT, 0, 0)));
-    std::size_t widest = 0;
-    int widestWidth = 0;
-    std::string tooWide;
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
-        const std::wstring line = win32::Widen(Lines[i]);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
-        if (size.cx > widestWidth) {
-            widestWidth = size.cx;
-            widest = i;
-        }
-        if (size.cx > areaWidth)
-            tooWide += "\n  line " + std::to_string(i + 1) + " (" + std::to_string(size.cx) + " px): " + Lines[i];
-    }
-    SelectObject(dc, old);
-    ReleaseDC(Edit(), dc);
-    EXPECT_TRUE(tooWide.empty()) << "wider than the text area of " << areaWidth << " px:" << tooWide;
-    EXPECT_GT(widestWidth, areaWidth - 40) << "the measure found no line near the edge; is it measuring?";
-
-    // What the reader sees: End on the widest line leaves its start where it was.
-    const LRESULT start = SendMessageW(Edit(), EM_LINEINDEX, static_cast<WPARAM>(widest), 0);
-    const LRESULT before = SendMessageW(Edit(), EM_POSFROMCHAR, static_cast<WPARAM>(start), 0);
-    View->SetFocused(true);
-    SendMessageW(Edit(), EM_SETSEL, static_cast<WPARAM>(start), start);
-    SendMessageW(Edit(), WM_KEYDOWN, VK_END, 0);
-    SendMessageW(Edit(), WM_KEYUP, VK_END, 0);
-    DWORD caret = 0;
-    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
-    EXPECT_EQ(static_cast<LRESULT>(caret), start + SendMessageW(Edit(), EM_LINELENGTH, static_cast<WPARAM>(start), 0));
-    EXPECT_EQ(static_cast<short>(LOWORD(SendMessageW(Edit(), EM_POSFROMCHAR, static_cast<WPARAM>(start), 0))),
-              static_cast<short>(LOWORD(before)))
-        << "End on line " << widest + 1 << " shifted the view";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The Win32 window peer's own cases: the mouse's capture, keys and characters as messages, a window
-// destroyed from outside, enabling, the two kinds' styles and frames, the icon and modal ownership. What
+// The Win32 window peer's own cases: the mouse's capture, characters in two halves, a window
+// destroyed from outside, activation put off while disabled, the two kinds' styles and frames, the icon. What
 // every window peer promises is in tests/contract/WindowPeerContract.h, run on this one in contract_test.cpp.
 #include "platform/win32/Win32Surfaces.h"
 #include "platform/win32/Win32WindowPeer.h"
@@ -71,11 +71,9 @@ TEST_F(Win32Window, MouseTakenAwayMidPressIsToldAndReleasesTheCapture) {
     EXPECT_EQ(Sink.Calls, expected);
 }
 
-TEST_F(Win32Window, KeysBecomeVirtualKeysAndCharactersWholeCodePoints) {
+// The keys every backend turns alike are the contract's; here characters that come as two halves.
+TEST_F(Win32Window, CharactersComeAsWholeCodePoints) {
     Open();
-    SendMessageW(Window, WM_KEYDOWN, VK_TAB, 0);
-    SendMessageW(Window, WM_CHAR, L'\t', 0);  // a key, not text
-    SendMessageW(Window, WM_KEYUP, VK_TAB, 0);
     SendMessageW(Window, WM_CHAR, 0x017E, 0);  // ž
     // A character beyond the basic plane comes in two halves; a lone second half is nothing.
     SendMessageW(Window, WM_CHAR, 0xD83D, 0);
@@ -84,7 +82,7 @@ TEST_F(Win32Window, KeysBecomeVirtualKeysAndCharactersWholeCodePoints) {
     SendMessageW(Window, WM_SYSKEYDOWN, 'K', 1 << 29);
     SendMessageW(Window, WM_SYSCHAR, L'k', 1 << 29);
     // Modifier keys are read from the keyboard's state, which messages sent by hand leave alone.
-    const std::vector<std::string> expected = {"keydown 9 none", "keyup 9 none", "char U+017E", "char U+1F600", "keydown 75 none", "char U+006B alt"};
+    const std::vector<std::string> expected = {"char U+017E", "char U+1F600", "keydown 75 none", "char U+006B alt"};
     EXPECT_EQ(Sink.Calls, expected);
 }
 
@@ -155,20 +153,6 @@ TEST_F(Win32Window, DialogHasACaptionWithACloseBoxOnlyAndItsIcon) {
     GetClientRect(Window, &client);
     EXPECT_EQ(client.right, 250);
     EXPECT_EQ(client.bottom, 120);
-}
-
-// A modal dialog belongs to the main window while it is modal, as Windows' own dialogs do to theirs.
-TEST_F(Win32Window, ModalDialogIsOwnedByTheMainWindow) {
-    Open();
-    TRecordingSink dialogSink;
-    TSurface dialogBacking(50, 30, clWhite);
-    auto dialog = TestPlatform().CreateWindow(dialogSink, {TWindowKind::Dialog, 50, 30, "Dialog"}, dialogBacking);
-    HWND dialogWindow = Win32PeerWindow(*dialog);
-    EXPECT_EQ(GetWindow(dialogWindow, GW_OWNER), nullptr);
-    dialog->SetModal(true);
-    EXPECT_EQ(GetWindow(dialogWindow, GW_OWNER), Window) << "the first window made is the main window";
-    dialog->SetModal(false);
-    EXPECT_EQ(GetWindow(dialogWindow, GW_OWNER), nullptr);
 }
 
 TEST(Win32Surfaces, IconOfAnEmptySurfaceIsNoneAndOfAPictureIsOpaque) {
