@@ -52,7 +52,7 @@ void BM_DrawText_FourLines20px(benchmark::State& state) {
     TNullGlyphRenderer glyphs;
     TFontSpec font;
     font.PixelHeight = 20;
-    const TTextTarget target{dst.View(), {0, 0, 400, 120}, &glyphs, font, clBlack};
+    const TTextTarget target{dst.View(), {0, 0, 400, 120}, &glyphs, font, clBlack, {}};
     const char* text = "Kdo se sm\xC3\xA1l naposled,\rten se sm\xC3\xA1l\rnejd\xC3\xA9le,\r&ale nejl\xC3\xA9pe.";
     for (auto _ : state) {
         TRect rect{0, 10, 400, 110};

@@ -24,7 +24,7 @@ TKelanButton::TKelanButton(TComponent* owner) : TCustomControl(owner) {
     FStyle = bsOnGray;
     auto load = [](const char* name) {
         auto bitmap = std::make_unique<TBitmap>();
-        bitmap->SetHandle(LoadBitmapA(HInstance, name));
+        bitmap->LoadFromResourceName(HInstance, name);  // by name: a finer screen takes its own variant
         return bitmap;
     };
     FBitmaps[bsOff][bsOnWhite] = load("BUTTON1A");

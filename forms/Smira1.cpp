@@ -216,6 +216,8 @@ void TSmiraForm::ZmenaCitatu() {
 }
 
 void TSmiraForm::CitatPaint(float size) {
+    // Drawn at the window's own pixels, so that the letters are as fine as the screen.
+    FQuoteBitmap->SetScale(DeviceScale());
     TCanvas& panel = FQuoteBitmap->Canvas();
     if (size != 0) panel.Font().SetSize(QuoteFontPoints(size));
     const TSize extent = MultiLineTextExtent(panel, FQuoteText);

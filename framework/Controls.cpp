@@ -15,13 +15,14 @@ TDrawTarget TControlCanvas::Target() {
     TCustomForm* form = FControl.Form();
     if (!form) return t;
     t.View = form->Backing().View();
+    t.Scale = form->DeviceScale();
     t.Origin = FControl.ClientToForm(TPoint{});
     if (FPaintClip) {
         t.Clip = *FPaintClip;
         return t;
     }
     t.Clip = DrawableRegion(FControl);
-    t.Clip.Intersect(t.View.Rect());
+    t.Clip.Intersect({0, 0, form->ClientWidth(), form->ClientHeight()});
     return t;
 }
 
@@ -402,8 +403,7 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(
 void TCustomControl::PaintControl(const TRegion& formClip) {
     if (!ControlStyle().Contains(csOpaque)) {
         if (TCustomForm* form = Form())
-            for (const TRect& r : formClip.Rects())
-                raster::FillRect(form->Backing().View(), r, r, Color());
+            for (const TRect& r : formClip.Rects()) form->EraseBacking(r, r, Color());
     }
     FCanvas.BeginPaint(formClip);
     Guarded([this] { Paint(); });

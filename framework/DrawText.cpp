@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -123,6 +124,14 @@ TRect ClipTo(Int64 left, Int64 top, Int64 right, Int64 bottom, const TRect& clip
             into(bottom, clip.Top, clip.Bottom)};
 }
 
+// The font at the device size: the layout's font, its height times the pixel ratio.
+TFontSpec DeviceFont(const TFontSpec& font, const TDeviceScale& scale) {
+    if (scale.IsIdentity()) return font;
+    TFontSpec device = font;
+    device.PixelHeight = std::max(1, static_cast<int>(std::lround(font.PixelHeight * scale.Ratio)));
+    return device;
+}
+
 }  // namespace
 
 int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& rect, unsigned format) {
@@ -178,6 +187,9 @@ int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& r
     else if (singleLine && (format & DT_BOTTOM))
         firstTop = rect.Bottom - lineHeight;
 
+    const TDeviceScale& scale = target.Scale;
+    const TFontSpec deviceFont = DeviceFont(font, scale);
+    const TRect deviceClip = scale.ToDevice(clip);
     const Int64 rectWidth = Int64{rect.Right} - rect.Left;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TTextLine& line = lines[i];
@@ -191,14 +203,14 @@ int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& r
         // A line whose cell does not even start inside the int range has no pixel inside any view.
         if (!FitsInt(x) || !FitsInt(top) || line.Text.empty()) continue;
 
-        glyphs.DrawLine(target.Surface, clip, static_cast<int>(x), static_cast<int>(top), font, line.Text,
-                        target.Color);
+        glyphs.DrawLine(target.Surface, deviceClip, scale.ToDevice(static_cast<int>(x)),
+                        scale.ToDevice(static_cast<int>(top)), deviceFont, line.Text, target.Color);
         const Int64 underlineRow = top + metrics.Ascent + 1;  // one row below the baseline
         for (const TUnderline& u : line.Underlines) {
             const Int64 left = x + glyphs.TextWidth(font, std::string_view(line.Text).substr(0, u.Offset));
             const Int64 right = left + glyphs.TextWidth(font, std::string_view(line.Text).substr(u.Offset, u.Length));
-            raster::FillRect(target.Surface, clip, ClipTo(left, underlineRow, right, underlineRow + 1, clip),
-                             target.Color);
+            raster::FillRect(target.Surface, deviceClip,
+                             scale.ToDevice(ClipTo(left, underlineRow, right, underlineRow + 1, clip)), target.Color);
         }
     }
     return static_cast<int>(totalHeight);

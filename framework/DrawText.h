@@ -1,6 +1,7 @@
 // Formatted text: line breaks, alignment, "&" prefixes and clipping, on top of a glyph renderer.
 #pragma once
 
+#include "framework/DeviceScale.h"
 #include "framework/Glyphs.h"
 #include "framework/Surface.h"
 #include "framework/Types.h"
@@ -18,13 +19,16 @@ constexpr unsigned DT_NOCLIP = 0x0100;
 constexpr unsigned DT_CALCRECT = 0x0400;
 constexpr unsigned DT_NOPREFIX = 0x0800;
 
-// What the text is drawn with: the target, the clip (destination coordinates), the font and colour.
+// What the text is drawn with: the target, the clip, the font and colour, and the target's pixel ratio.
+// Layout, the clip and every rectangle are in logical pixels, the same at every ratio; the glyphs are
+// drawn at the device size (the font's height times the ratio) where the layout maps them.
 struct TTextTarget {
     TSurfaceView Surface;
     TRect Clip;
     IGlyphRenderer* Glyphs = nullptr;
     TFontSpec Font;
     TColor Color = clBlack;
+    TDeviceScale Scale;
 };
 
 // Draws text into rect (destination coordinates) with the given DT_ flags and returns the height of

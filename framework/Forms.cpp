@@ -48,9 +48,21 @@ void TCustomForm::SetClientSize(int width, int height) {
 
 TSurface& TCustomForm::Backing() {
     // Resizing keeps the pixels both sizes share, so following the client size late loses nothing.
-    if (FBacking.Width() != FClientWidth || FBacking.Height() != FClientHeight)
-        FBacking.Resize(FClientWidth, FClientHeight, Color());
+    const int width = FScale.ToDevice(FClientWidth);
+    const int height = FScale.ToDevice(FClientHeight);
+    if (FBacking.Width() != width || FBacking.Height() != height) FBacking.Resize(width, height, Color());
     return FBacking;
+}
+
+void TCustomForm::EraseBacking(const TRect& clip, const TRect& r, TColor c) {
+    raster::FillRect(Backing().View(), FScale.ToDevice(clip), FScale.ToDevice(r), c);
+}
+
+void TCustomForm::PeerScaleChanged(double ratio) {
+    if (ratio <= 0 || ratio == FScale.Ratio) return;
+    FScale.Ratio = ratio;
+    FBacking = TSurface();  // no pixel of the old ratio fits the new one
+    InvalidateRect({0, 0, FClientWidth, FClientHeight});
 }
 
 void TCustomForm::SetBounds(int left, int top, int width, int height) {
@@ -103,6 +115,7 @@ void TCustomForm::HandleNeeded() {
     spec.Title = FBorderStyle == bsNone && Application ? Application->Title() : Caption();
     spec.Accessible = this;
     FPeer = Application->Platform().CreateWindow(*this, spec, Backing());
+    PeerScaleChanged(FPeer->PixelRatio());
     if (const TSurface* icon = FIcon ? FIcon.get() : Application->Icon()) FPeer->SetIcon(*icon);
     FPeer->SetInputEnabled(FInputEnabled);
     CreateNativeWindows(*FPeer);
@@ -288,7 +301,7 @@ void TCustomForm::PaintRegion(const TRect& r) {
         if (c->Visible() && c->ControlStyle().Contains(csOpaque)) own.Subtract(c->BoundsRect());
     // A repaint that only concerns windowed controls (a button) is theirs alone, as with child windows.
     if (!own.IsEmpty()) {
-        for (const TRect& rect : own.Rects()) raster::FillRect(Backing().View(), rect, rect, Color());
+        for (const TRect& rect : own.Rects()) EraseBacking(rect, rect, Color());
         FCanvas.BeginPaint(own);
         Guarded([this] { Paint(); });
         FCanvas.EndPaint();

@@ -93,8 +93,14 @@ public:
     // Framework internals: the window behind the form and its picture.
     bool HasWindow() const { return FPeer != nullptr; }
     IWindowPeer* Peer() const { return FPeer.get(); }
-    // At the client size, made and resized when next used: a dialog never opened costs no pixels.
+    // At the client size in device pixels, made and resized when next used: a dialog never opened
+    // costs no pixels.
     TSurface& Backing();
+    // How the backing surface's device pixels relate to the form's logical ones: the ratio of the
+    // screen its window is on (1 until it has one).
+    const TDeviceScale& DeviceScale() const { return FScale; }
+    // Fills a logical rectangle of the backing surface with c, nothing outside clip.
+    void EraseBacking(const TRect& clip, const TRect& r, TColor c);
     bool HasBacking() const { return !FBacking.IsEmpty(); }
     void InvalidateRect(const TRect& r);
     void PresentRect(const TRect& r);
@@ -139,6 +145,7 @@ private:
     void PeerPlaced(TPoint framePos, const TRect& frameMargins) override;
     void PeerDestroyed() override;
     void PeerFocused() override;
+    void PeerScaleChanged(double ratio) override;
     // IAccessibleSource
     TAccessibleFacts AccessibleWindow() const override;
     int AccessibleCount() const override;
@@ -162,6 +169,7 @@ private:
     bool FInputEnabled = true;
     TControlCanvas FCanvas;
     TSurface FBacking;
+    TDeviceScale FScale;
     std::unique_ptr<IWindowPeer> FPeer;
     TControl* FCapture = nullptr;
     TShiftState FButtonsDown = 0;  // mouse buttons pressed in this window and not yet released

@@ -103,11 +103,36 @@ IGlyphRenderer& TCanvas::Glyphs() {
     return Application->Glyphs();
 }
 
+namespace {
+
+// Fills a rectangle given in the target's logical pixels: every device pixel its edges enclose.
+void FillLogical(const TDrawTarget& t, const TRect& logical, TColor color) {
+    const TRect device = t.Scale.ToDevice(logical);
+    for (const TRect& clip : t.Clip.Rects()) raster::FillRect(t.View, t.Scale.ToDevice(clip), device, color);
+}
+
+// A line in logical pixels (end point excluded) on a target of another scale: the pixels a line at
+// scale 1 would set, each filled at the device size, so it is as thick as one logical pixel. They are
+// found by drawing the line at scale 1 into a scratch mask over the part of the clip it can touch.
+void ScaledLine(const TDrawTarget& t, int x0, int y0, int x1, int y1, TColor color) {
+    const TRect reach = TRect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1}
+                            .Intersect(t.Clip.Bounds());
+    if (reach.IsEmpty()) return;
+    constexpr TColor ink = clWhite;
+    TSurface mask(reach.Width(), reach.Height(), clBlack);
+    raster::Line(mask.View(), mask.View().Rect(), x0 - reach.Left, y0 - reach.Top, x1 - reach.Left, y1 - reach.Top, ink);
+    for (int y = 0; y < mask.Height(); ++y)
+        for (int x = 0; x < mask.Width(); ++x)
+            if (ColorOf(mask.At(x, y)) == ink) FillLogical(t, Bounds(reach.Left + x, reach.Top + y, 1, 1), color);
+}
+
+}  // namespace
+
 void TCanvas::FillRect(const TRect& r) {
     if (FBrush.Style == bsClear) return;
     TDrawTarget t = Target();
     const TRect dest = r.Offset(t.Origin.X, t.Origin.Y);
-    for (const TRect& clip : t.Clip.Rects()) raster::FillRect(t.View, clip, dest, FBrush.Color);
+    FillLogical(t, dest, FBrush.Color);
     Changed(dest.Intersect(t.Clip.Bounds()));
 }
 
@@ -126,9 +151,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
         // Dashes of 6 on, 2 off along the outline, walked clockwise.
         int step = 0;
         auto plot = [&](int x, int y) {
-            if (step++ % 8 < 6)
-                for (const TRect& clip : t.Clip.Rects())
-                    raster::SetPixel(t.View, clip, x + t.Origin.X, y + t.Origin.Y, FPen.Color);
+            if (step++ % 8 < 6) FillLogical(t, Bounds(x + t.Origin.X, y + t.Origin.Y, 1, 1), FPen.Color);
         };
         for (int x = left; x < r; ++x) plot(x, top);
         for (int y = top; y < b; ++y) plot(r, y);
@@ -152,8 +175,11 @@ void TCanvas::LineTo(int x, int y) {
         TDrawTarget t = Target();
         const int ox = t.Origin.X;
         const int oy = t.Origin.Y;
-        for (const TRect& clip : t.Clip.Rects())
-            raster::Line(t.View, clip, FPenPos.X + ox, FPenPos.Y + oy, x + ox, y + oy, FPen.Color);
+        if (t.Scale.IsIdentity())
+            for (const TRect& clip : t.Clip.Rects())
+                raster::Line(t.View, clip, FPenPos.X + ox, FPenPos.Y + oy, x + ox, y + oy, FPen.Color);
+        else
+            ScaledLine(t, FPenPos.X + ox, FPenPos.Y + oy, x + ox, y + oy, FPen.Color);
         const TRect touched{std::min(FPenPos.X, x), std::min(FPenPos.Y, y), std::max(FPenPos.X, x) + 1,
                             std::max(FPenPos.Y, y) + 1};
         Changed(touched.Offset(ox, oy).Intersect(t.Clip.Bounds()));
@@ -195,7 +221,18 @@ public:
     TDrawTarget Target() override {
         TDrawTarget t;
         if (FOwner.FSurface) t.View = FOwner.FSurface->View();
-        t.Clip = TRegion(t.View.Rect());
+        t.Scale = FOwner.FScale;
+        t.Clip = TRegion(TRect{0, 0, FOwner.Width(), FOwner.Height()});
+        return t;
+    }
+    TDrawTarget SourceFor(const TDeviceScale& scale) override {
+        TDrawTarget t = Target();
+        if (scale == FOwner.FScale || FOwner.FResourceName.empty() || !Application) return t;
+        // Pictures of the program are drawn for every scale: take the one for the target's.
+        const TSurface& variant = Application->Resources().BitmapAt(FOwner.FResourceName, scale);
+        t.View = TSurfaceView{const_cast<TPixel*>(variant.Pixels().data()), variant.Width(), variant.Height(),
+                              variant.Width()};
+        t.Scale = scale;
         return t;
     }
     void Changed(const TRect& r) override {
@@ -214,29 +251,51 @@ TCanvas& TBitmap::Canvas() {
     return *FCanvas;
 }
 
-void TBitmap::SetSize(int width, int height) {
-    if (width == Width() && height == Height()) return;
+void TBitmap::Reallocate(int width, int height, const TDeviceScale& scale) {
     const TColor fill = Canvas().Brush().Color;
     if (!FSurface) FSurface = std::make_unique<TSurface>();
-    FSurface->Resize(width, height, fill);
+    FWidth = std::max(width, 0);
+    FHeight = std::max(height, 0);
+    if (!(scale == FScale)) *FSurface = TSurface();  // nothing of the old pixels fits the new scale
+    FScale = scale;
+    FSurface->Resize(scale.ToDevice(FWidth), scale.ToDevice(FHeight), fill);
     Modified();
+}
+
+void TBitmap::SetSize(int width, int height) {
+    if (width == Width() && height == Height()) return;
+    Reallocate(width, height, FScale);
+}
+
+void TBitmap::SetScale(const TDeviceScale& scale) {
+    if (scale == FScale) return;
+    Reallocate(Width(), Height(), scale);
 }
 
 void TBitmap::SetHandle(HBITMAP handle) {
     FSurface = std::move(handle);
+    FScale = {};
+    FWidth = FSurface ? FSurface->Width() : 0;
+    FHeight = FSurface ? FSurface->Height() : 0;
     Modified();
 }
 
 void TBitmap::Assign(const TBitmap& source) {
     FSurface = source.FSurface ? std::make_unique<TSurface>(*source.FSurface) : nullptr;
+    FScale = source.FScale;
+    FWidth = source.FWidth;
+    FHeight = source.FHeight;
     Modified();
+    FResourceName = source.FResourceName;
 }
 
 void TBitmap::LoadFromResourceName(HINSTANCE instance, std::string_view name) {
     SetHandle(LoadBitmapA(instance, name));
+    FResourceName = name;
 }
 
 void TBitmap::Modified() {
+    FResourceName.clear();  // changed: a variant of the picture it was loaded from no longer shows it
     if (OnChange) OnChange();
 }
 

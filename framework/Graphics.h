@@ -1,6 +1,7 @@
 // Drawing objects: fonts, brushes, pens, canvases, bitmaps and pictures.
 #pragma once
 
+#include "framework/DeviceScale.h"
 #include "framework/Glyphs.h"
 #include "framework/Region.h"
 #include "framework/Set.h"
@@ -72,12 +73,13 @@ public:
 class TCanvas;
 using HDC = TCanvas*;
 
-// Where a canvas draws right now: a surface, the origin of its logical (0, 0) on it, and the clip in
-// surface coordinates.
+// Where a canvas draws right now: a surface of device pixels, the scale from the surface's logical
+// pixels to those, the origin of the canvas's (0, 0) and the clip, both in the surface's logical pixels.
 struct TDrawTarget {
     TSurfaceView View;
     TPoint Origin;
     TRegion Clip;
+    TDeviceScale Scale;
 };
 
 // Copy modes; only source copy is used.
@@ -125,8 +127,16 @@ public:
 
     // What it draws on now. Every drawing operation asks afresh.
     virtual TDrawTarget Target() = 0;
-    // Told after drawing which surface rectangle changed.
+    // What it shows when copied onto a target of the given scale: its own pixels, or a variant of
+    // the same picture drawn for that scale where it has one.
+    virtual TDrawTarget SourceFor(const TDeviceScale& scale) {
+        (void)scale;
+        return Target();
+    }
+    // Told after drawing which surface rectangle (logical pixels) changed.
     virtual void Changed(const TRect& surfaceRect) { (void)surfaceRect; }
+    // The pixel ratio of what it draws on now.
+    TDeviceScale DeviceScale() { return Target().Scale; }
 
     IGlyphRenderer& Glyphs();
 
@@ -147,7 +157,9 @@ using HINSTANCE = const TModule*;
 extern const HINSTANCE HInstance;
 
 // A bitmap in memory with a canvas of its own. Growing it fills the new pixels with the brush colour
-// of its canvas.
+// of its canvas. Its size is in logical pixels; its pixels are device pixels at its scale (1 unless
+// set), and its canvas maps the one to the other. A bitmap loaded from a resource and not drawn on
+// since shows that picture's own variant when copied onto a target of another scale.
 class TBitmap {
 public:
     TBitmap();
@@ -157,16 +169,20 @@ public:
 
     std::function<void()> OnChange;
 
-    int Width() const { return FSurface ? FSurface->Width() : 0; }
-    int Height() const { return FSurface ? FSurface->Height() : 0; }
+    int Width() const { return FSurface ? FWidth : 0; }
+    int Height() const { return FSurface ? FHeight : 0; }
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }
     void SetSize(int width, int height);
     bool Empty() const { return Width() == 0 || Height() == 0; }
 
+    const TDeviceScale& Scale() const { return FScale; }
+    // Reallocates the pixels at the new scale, all in the brush colour of its canvas (the size stays).
+    void SetScale(const TDeviceScale& scale);
+
     // The pixels, or nullptr for an empty bitmap.
     const TSurface* Handle() const { return Empty() ? nullptr : FSurface.get(); }
-    // Takes over the given pixels (nullptr empties the bitmap).
+    // Takes over the given pixels at scale 1 (nullptr empties the bitmap).
     void SetHandle(HBITMAP handle);
     void Assign(const TBitmap& source);
     void LoadFromResourceName(HINSTANCE instance, std::string_view name);
@@ -179,8 +195,13 @@ public:
 
 private:
     class TBitmapCanvas;
+    void Reallocate(int width, int height, const TDeviceScale& scale);
     std::unique_ptr<TSurface> FSurface;
     std::unique_ptr<TBitmapCanvas> FCanvas;
+    int FWidth = 0;   // logical pixels
+    int FHeight = 0;  // logical pixels
+    TDeviceScale FScale;
+    std::string FResourceName;  // the picture it still shows unchanged, if any
 };
 
 // What an image control shows. Only bitmaps are needed here.

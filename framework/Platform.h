@@ -45,6 +45,9 @@ public:
     // or from a dialog). Told after the toolkit has told assistive technology that the window itself
     // is focused, so that what the owner tells next comes after it.
     virtual void PeerFocused() = 0;
+    // The window is now on a screen of another device pixel ratio (it was moved there, or the screen's
+    // scale was changed): the backing surface is made again at the new ratio and wholly repainted.
+    virtual void PeerScaleChanged(double ratio) { (void)ratio; }
 };
 
 enum class TWindowKind { Borderless, Dialog };
@@ -128,6 +131,11 @@ public:
     // The window's (and taskbar entry's) icon.
     virtual void SetIcon(const TSurface& icon) = 0;
     virtual void SetClientSize(int width, int height) = 0;
+    // Device pixels per logical pixel of the screen the window is on now (1.25, 1.5, 2 on scaled
+    // screens). Sizes, positions and input stay in logical pixels; only the backing surface is in
+    // device pixels, and Present and Invalidate take logical rectangles whose device pixels are
+    // those DeviceScale.h maps them to.
+    virtual double PixelRatio() const { return 1.0; }
     // Outer (frame) top-left corner on the screen.
     virtual void MoveTo(TPoint screenPos) = 0;
     virtual TPoint Position() const = 0;
@@ -170,8 +178,9 @@ public:
 class IPlatform {
 public:
     virtual ~IPlatform() = default;
-    // backing is the framework-owned surface the window shows; it outlives the peer and may be
-    // resized by the framework (before SetClientSize).
+    // backing is the framework-owned surface the window shows, in device pixels at the ratio the
+    // peer reports; it outlives the peer and may be resized by the framework (before SetClientSize,
+    // and when the ratio changes).
     virtual std::unique_ptr<IWindowPeer> CreateWindow(IWindowSink& sink, const TWindowSpec& spec,
                                                       const TSurface& backing) = 0;
     // The whole primary screen, desktop panels included.

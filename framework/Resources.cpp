@@ -2,9 +2,11 @@
 #include "framework/Resources.h"
 
 #include "framework/Dib.h"
+#include "framework/Resample.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -31,10 +33,19 @@ struct TDecodedPicture {
     std::optional<TSurface> Pixels;  // none when decoding failed, or once taken
 };
 
+// A picture drawn for a finer screen (NAME_2X, NAME_3X): asked for only on such a screen.
+bool IsVariant(std::string_view name) {
+    return name.size() > 3 && name[name.size() - 3] == '_' &&
+           (name[name.size() - 2] == '2' || name[name.size() - 2] == '3') &&
+           std::toupper(static_cast<unsigned char>(name.back())) == 'X';
+}
+
 std::vector<TDecodedPicture> DecodeAllPictures(std::span<const TResource> table) {
     std::vector<TDecodedPicture> pictures;
     for (const TResource& r : table) {
         if (!SameName(r.Type, "BITMAP") && !SameName(r.Type, "ICON")) continue;
+        // Every start needs the 1x pictures; the variants, three times their size, wait for a fine screen.
+        if (IsVariant(r.Name)) continue;
         TDecodedPicture& picture = pictures.emplace_back(TDecodedPicture{r.Data.data(), std::nullopt});
         try {
             picture.Pixels = ReadPicture(r.Type, r.Data);
@@ -102,4 +113,42 @@ void TResources::DecodePicturesAhead() {
         return;  // no thread to be had: every load decodes for itself, as without decoding ahead
     }
     FAhead = std::move(ahead);
+}
+
+namespace {
+
+bool HasResource(std::span<const TResource> table, std::string_view type, std::string_view name) {
+    return std::any_of(table.begin(), table.end(),
+                       [&](const TResource& r) { return SameName(r.Type, type) && SameName(r.Name, name); });
+}
+
+}  // namespace
+
+const TSurface& TResources::BitmapAt(std::string_view name, const TDeviceScale& scale) const {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto found = FScaled.find({key, scale.Ratio});
+    if (found != FScaled.end()) return found->second;
+
+    TSurface picture = Bitmap(name);
+    const int width = scale.ToDevice(picture.Width());
+    const int height = scale.ToDevice(picture.Height());
+    // The smallest variant at least as fine as the screen, else the finest there is.
+    int variant = 1;
+    for (int factor : {2, 3}) {
+        if (variant >= scale.Ratio) break;
+        if (HasResource(FTable, "BITMAP", key + "_" + std::to_string(factor) + "X")) variant = factor;
+    }
+    if (variant > 1) picture = Bitmap(key + "_" + std::to_string(variant) + "X");
+    if (variant < scale.Ratio) {
+        const int factor = static_cast<int>(std::ceil(scale.Ratio / variant));
+        picture = raster::EnlargeWhole(picture.View(), factor);
+    }
+    if (picture.Width() != width || picture.Height() != height) {
+        if (picture.Width() < width || picture.Height() < height)
+            throw EResNotFound("BITMAP resource " + key + "'s variant for a pixel ratio of " +
+                               std::to_string(scale.Ratio) + " is smaller than the picture");
+        picture = raster::ReduceByArea(picture.View(), width, height);
+    }
+    return FScaled.emplace(std::pair{key, scale.Ratio}, std::move(picture)).first->second;
 }

@@ -1,13 +1,17 @@
 // Resources built into the executable (pictures, icons, texts), found by type and name.
 #pragma once
 
+#include "framework/DeviceScale.h"
 #include "framework/Surface.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 
 struct TResource {
     std::string_view Type;  // "BITMAP", "ICON", "TEXT" or "RCDATA"
@@ -38,8 +42,14 @@ public:
     // The pixels of a BITMAP resource and of the first image of an ICON resource.
     TSurface Bitmap(std::string_view name) const;
     TSurface Icon(std::string_view name) const;
+    // The BITMAP resource as drawn for a screen of that pixel ratio, the 1x picture's logical size in
+    // device pixels. The tools draw some pictures at 2x and 3x as well (NAME_2X, NAME_3X); a ratio
+    // between those takes the next larger one reduced by area, and a ratio above every variant the
+    // largest enlarged by whole pixels first. Made once per name and ratio, kept while this lives.
+    const TSurface& BitmapAt(std::string_view name, const TDeviceScale& scale) const;
 
-    // From now on every BITMAP and ICON is decoded on a thread of its own, and the first Bitmap or Icon
+    // From now on every BITMAP and ICON but the variants for finer screens (NAME_2X, NAME_3X) is
+    // decoded on a thread of its own, and the first Bitmap or Icon
     // of each hands out the picture decoded there (later ones decode again). The program block asks
     // for it before it starts its window system, which takes many times longer than the pictures: the
     // two then run side by side. A picture that cannot be decoded is left to the load, which reports it
@@ -52,4 +62,5 @@ private:
     TSurface Picture(std::string_view type, std::string_view name) const;
     std::span<const TResource> FTable;
     std::unique_ptr<TAhead> FAhead;  // null until DecodePicturesAhead
+    mutable std::map<std::pair<std::string, double>, TSurface> FScaled;  // BitmapAt's, by upper-case name and ratio
 };

@@ -10,12 +10,18 @@
 
 namespace {
 
+// Where a logical rectangle's pixels lie in the backing surface and on the device alike.
+QRect DeviceRect(const QRect& r, const TDeviceScale& scale) {
+    const TRect d = scale.ToDevice(TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    return QRect(d.Left, d.Top, d.Width(), d.Height());
+}
+
 // Copies region of image row by row into the pixels Qt is about to put on screen, where those are a plain
-// image of 32-bit pixels at one device pixel per ours. Through QPainter every animation frame went through
-// the clipping machinery, and a tall rectangle was split across Qt's thread pool. False where this paint
-// goes anywhere else (a grab into a pixmap, a scaled screen, another depth); QPainter then does the work.
+// image of 32-bit pixels at the backing surface's own pixel ratio. Through QPainter every animation frame
+// went through the clipping machinery, and a tall rectangle was split across Qt's thread pool. False where
+// this paint goes anywhere else (a grab into a pixmap, another depth); QPainter then does the work.
 bool CopyIntoBackingStore(QWidget& window, QPaintDevice* device, QPoint offset, const QImage& image,
-                          const QRegion& region) {
+                          const QRegion& region, const TDeviceScale& scale) {
     QBackingStore* store = window.backingStore();
     if (!store || !device || device != store->paintDevice() || !offset.isNull()) return false;
     if (device->devType() != QInternal::Image) return false;
@@ -26,9 +32,11 @@ bool CopyIntoBackingStore(QWidget& window, QPaintDevice* device, QPoint offset, 
         format != QImage::Format_ARGB32_Premultiplied)
         return false;
     // bits() on a shared image would detach it and the copy would never reach the screen.
-    if (target.devicePixelRatio() != 1.0 || !target.isDetached()) return false;
-    if (!target.rect().contains(region.boundingRect())) return false;
-    for (const QRect& r : region) {
+    if (target.devicePixelRatio() != scale.Ratio || !target.isDetached()) return false;
+    const QRect reach = target.rect() & image.rect();
+    if (!reach.contains(DeviceRect(region.boundingRect(), scale))) return false;
+    for (const QRect& logical : region) {
+        const QRect r = DeviceRect(logical, scale);
         const auto rowBytes = static_cast<std::size_t>(r.width()) * 4;
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::memcpy(target.scanLine(y) + r.left() * 4, image.constScanLine(y) + r.left() * 4, rowBytes);
@@ -74,11 +82,14 @@ TQtPresenter::TPause::TPause(TQtPresenter& presenter)
 TQtPresenter::TPause::~TPause() { FPresenter.FOpenBatches = FPaused; }
 
 void TQtPresenter::Paint(QWidget& window, QPaintDevice* device, QPoint offset, const QImage& image,
-                         const QRegion& region) {
-    if (region.isEmpty() || CopyIntoBackingStore(window, device, offset, image, region)) return;
+                         const QRegion& region, const TDeviceScale& scale) {
+    if (region.isEmpty() || CopyIntoBackingStore(window, device, offset, image, region, scale)) return;
     QPainter painter(&window);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // Logical pixels to device pixels: nearest neighbour, so that at a whole scale each of ours becomes a
-    // block of the screen's, as on the unscaled screen enlarged.
-    for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
+    if (scale.IsIdentity()) {
+        for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
+        return;
+    }
+    // Our device pixels onto the painter's: where its ratio is the backing's, one to one.
+    for (const QRect& r : region) painter.drawImage(QRectF(r), image, QRectF(DeviceRect(r, scale)));
 }

@@ -2,6 +2,8 @@
 // painted together, and a paint copies the surface into what Qt puts on screen.
 #pragma once
 
+#include "framework/DeviceScale.h"
+
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -50,10 +52,11 @@ public:
         int FPaused;  // batches that were open when the pause began
     };
 
-    // Inside window's paint event: puts region of image (the backing surface, one pixel per logical
-    // pixel) into device, the surface Qt is painting (at the device's pixel ratio, enlarged where it is
-    // more than 1). offset is where the window lies on the device.
-    static void Paint(QWidget& window, QPaintDevice* device, QPoint offset, const QImage& image, const QRegion& region);
+    // Inside window's paint event: puts region (logical pixels) of image (the backing surface, in device
+    // pixels at scale) into device, the surface Qt is painting. offset is where the window lies on the
+    // device.
+    static void Paint(QWidget& window, QPaintDevice* device, QPoint offset, const QImage& image, const QRegion& region,
+                      const TDeviceScale& scale);
 
 private:
     void PaintGathered();

@@ -89,6 +89,18 @@ public:
     void SetInputEnabled(bool enabled) { FInputEnabled = enabled; }
     bool InputEnabled() const { return FSink && FInputEnabled; }
 
+    // The window is on a screen of another ratio than its backing was made for: the framework makes
+    // the backing again, and everything is painted afresh at the new ratio.
+    void FollowPixelRatio() {
+        const qreal ratio = devicePixelRatioF();
+        if (!FSink || ratio == FRatio) return;
+        FRatio = ratio;
+        FDirty += rect();
+        FSink->PeerScaleChanged(ratio);
+        update();
+    }
+    qreal PixelRatio() const { return FRatio; }
+
     TQtPlacement& Placement() { return FPlacement; }
 
     // The title in the window's title bar, task bar entry and legacy property alike.
@@ -141,6 +153,8 @@ protected:
         // a click where the compositor decides the focus, as on Wayland): the dialog comes forward instead.
         if (e->type() == QEvent::WindowActivate && FSink && !FInputEnabled)
             QMetaObject::invokeMethod(this, [] { BringModalDialogBack(); }, Qt::QueuedConnection);
+        // Moved to a screen of another ratio: the next paint follows it.
+        if (e->type() == QEvent::ScreenChangeInternal) update();
         if (qtinput::IsInputEvent(e->type()) && (!FSink || !FInputEnabled)) {
             // A disabled window swallows its input but keeps painting.
             e->accept();
@@ -177,6 +191,7 @@ protected:
     }
 
     void paintEvent(QPaintEvent* e) override {
+        FollowPixelRatio();
         if (FSink && !FDirty.isEmpty()) {
             const QRegion hit = e->region() & FDirty;
             if (!hit.isEmpty()) {
@@ -192,7 +207,7 @@ protected:
         QPoint offset;
         // Painted through another widget's painter, the paint goes to no surface of its own.
         QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
-        TQtPresenter::Paint(*this, device, offset, image, e->region() & image.rect());
+        TQtPresenter::Paint(*this, device, offset, image, e->region() & rect(), TDeviceScale{FRatio});
     }
 
     void resizeEvent(QResizeEvent* e) override {
@@ -276,6 +291,7 @@ private:
     const TSurface* FBacking;    // owned by the framework; null once the peer is gone
     TQtPresenter* FPresenter;    // the platform's; null once the peer is gone
     QRegion FDirty;              // client pixels awaiting a framework repaint (PeerPaint)
+    qreal FRatio = devicePixelRatioF();  // the ratio the framework was last told, its backing's
     bool FInputEnabled = true;
     TQtKeyRepeats FKeys;
     int FDepth = 0;              // nesting of this widget's event() calls
@@ -304,6 +320,8 @@ public:
         FWidget->setFixedSize(std::max(spec.ClientWidth, 0), std::max(spec.ClientHeight, 0));
         FWidget->SetTitle(QString::fromStdString(spec.Title));
     }
+
+    double PixelRatio() const override { return FWidget ? FWidget->PixelRatio() : 1.0; }
 
     ~TQtWindowPeer() override {
         if (!FWidget) return;  // the platform has already gone and taken its widgets with it

@@ -5,7 +5,7 @@ var SmiralumPage = (function () {
   "use strict";
   // Event kinds, as WebPlatform.cpp reads them: [kind, target id, ...arguments].
   const EV = { NOTHING: 0, DOWN: 1, MOVE: 2, UP: 3, KEYDOWN: 4, KEYUP: 5, CHAR: 6, CLOSE: 7, PLACED: 8, WAKE: 9,
-               CHILDKEY: 10, CHILDFOCUS: 11, CAPTURELOST: 12, ACTION: 13, FOCUSED: 14 };
+               CHILDKEY: 10, CHILDFOCUS: 11, CAPTURELOST: 12, ACTION: 13, FOCUSED: 14, SCALE: 15 };
   const SS = { SHIFT: 1, ALT: 2, CTRL: 4, LEFT: 8, RIGHT: 16, MIDDLE: 32, DOUBLE: 64, REPEAT: 128 };
   // The double-click time and distance of the desktop's defaults.
   const DOUBLE_MS = 500, DOUBLE_PX = 4;
@@ -87,6 +87,21 @@ var SmiralumPage = (function () {
     desk.style.transform = scale < 1 ? "scale(" + scale + ")" : "";
     desk.style.width = vw / scale + "px";
     desk.style.height = vh / scale + "px";
+    followRatio();
+  }
+  // The windows' canvases hold device pixels: the browser's ratio (a fine screen, the page's zoom) times the scale
+  // that fits them. The program is told when it changes, and draws anew at the new ratio.
+  let toldRatio = 0;
+  function pixelRatio() { return (window.devicePixelRatio || 1) * scale; }
+  function followRatio() {
+    const ratio = pixelRatio();
+    if (ratio === toldRatio) return;
+    toldRatio = ratio;
+    push([EV.SCALE, 0]);
+  }
+  function watchDeviceRatio() {
+    const query = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    query.addEventListener("change", function () { followRatio(); watchDeviceRatio(); }, { once: true });
   }
   function screenSize(ptr) {
     HEAP32[ptr >> 2] = Math.floor(document.documentElement.clientWidth / scale);
@@ -161,6 +176,7 @@ var SmiralumPage = (function () {
     window.addEventListener("blur", () => held.clear());
     window.addEventListener("resize", fit);
     fit();
+    watchDeviceRatio();
   }
 
   function createWindow(id, dialog, w, h, cw, ch, title) {
@@ -348,10 +364,15 @@ var SmiralumPage = (function () {
     const focused = document.activeElement;
     if (!focused || !win.root.contains(focused)) win.root.focus({ preventScroll: true });
   }
-  // Puts w × h pixels (RGBA at ptr) on the window's canvas at (x, y) in device pixels.
-  function present(id, ptr, x, y, w, h) {
+  // Puts w × h pixels (RGBA at ptr) on the window's canvas at (x, y) in device pixels; the canvas takes the
+  // backing's size (bw × bh) first, which changes with the ratio.
+  function present(id, ptr, x, y, w, h, bw, bh) {
     const win = windows.get(id);
     if (!win || w <= 0 || h <= 0) return;
+    if (win.canvas.width !== bw || win.canvas.height !== bh) {
+      win.canvas.width = bw;
+      win.canvas.height = bh;
+    }
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4);
     win.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), x, y);
     if (!presented) {
@@ -590,7 +611,7 @@ var SmiralumPage = (function () {
     if (typeof SmiralumStart === "object" && SmiralumStart.ended) SmiralumStart.ended(code);
   }
 
-  return { EV, start, push, waitForEvent, take, schedule, screenSize, createWindow, destroyWindow, setTitle,
+  return { EV, start, push, waitForEvent, take, schedule, screenSize, pixelRatio, createWindow, destroyWindow, setTitle,
            setSize, moveTo, show, setEnabled, setModal, activate, present, createView, destroyView, viewBounds,
            viewVisible, viewEnabled, viewFocused, viewFont, viewColor, viewReadOnly, viewScrollBars, viewWordWrap,
            viewText, viewMenu, viewLabel, mirrorWindow, mirror, showError, ended };

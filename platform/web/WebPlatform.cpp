@@ -8,13 +8,14 @@
 #include <emscripten.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
 // The page's event kinds (SmiralumPage.EV in WebPage.js).
 enum TEventKind {
     evNothing = 0, evDown, evMove, evUp, evKeyDown, evKeyUp, evChar, evClose, evPlaced, evWake,
-    evChildKey, evChildFocus, evCaptureLost, evAction, evFocused
+    evChildKey, evChildFocus, evCaptureLost, evAction, evFocused, evScale
 };
 constexpr int MaxEventInts = 8;
 
@@ -27,6 +28,7 @@ EM_ASYNC_JS(void, WebWaitForEvent, (), { await SmiralumPage.waitForEvent(); });
 EM_JS(void, WebPushNothing, (), { SmiralumPage.push([SmiralumPage.EV.NOTHING, 0]); });
 EM_JS(void, WebSchedule, (double delayMs, int generation), { SmiralumPage.schedule(delayMs, generation); });
 EM_JS(void, WebScreenSize, (int* out), { SmiralumPage.screenSize(out); });
+EM_JS(double, WebPixelRatio, (), { return SmiralumPage.pixelRatio(); });
 EM_JS(void, WebShowError, (const char* title, const char* message),
       { SmiralumPage.showError(UTF8ToString(title), UTF8ToString(message)); });
 EM_JS(void, WebEnded, (int code), { SmiralumPage.ended(code); });
@@ -52,6 +54,8 @@ IGlyphRenderer& TWebPlatform::Glyphs() {
     if (!FGlyphs) FGlyphs = std::make_unique<TFreeTypeGlyphRenderer>(FFontDir);
     return *FGlyphs;
 }
+
+double TWebPlatform::PixelRatio() const { return WebPixelRatio(); }
 
 std::int64_t TWebPlatform::NowMs() const { return static_cast<std::int64_t>(emscripten_get_now()); }
 
@@ -125,6 +129,15 @@ void TWebPlatform::Dispatch(const int* e) {
         auto onDue = std::move(FOnWakeup);
         FOnWakeup = nullptr;
         onDue();
+        return;
+    }
+    if (kind == evScale) {
+        // A window's repaint may open or close another: walk a copy of the ids.
+        const double ratio = PixelRatio();
+        std::vector<int> ids;
+        for (const auto& [id, window] : FWindows) ids.push_back(id);
+        for (int id : ids)
+            if (auto it = FWindows.find(id); it != FWindows.end()) it->second->FollowPixelRatio(ratio);
         return;
     }
     if (kind == evChildKey || kind == evChildFocus) {

@@ -32,6 +32,8 @@ public:
     // Liberation Sans through FreeType, as on the desktop, opened at the first ask and kept for the page's life.
     IGlyphRenderer& Glyphs() override;
     std::int64_t NowMs() const override;
+    // The page's device pixels per framework pixel: the browser's ratio times the scale that fits the windows.
+    double PixelRatio() const;
     void ScheduleWakeup(std::int64_t dueMs, std::function<void()> onDue) override;
     void RunLoop(const std::function<bool()>& keepRunning) override;
     void WakeUp() override;

@@ -4,6 +4,8 @@
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebTextView.h"
 
+#include "framework/DeviceScale.h"
+
 #include <emscripten.h>
 
 EM_JS(void, WebCreateWindow, (int id, int dialog, int w, int h, int cw, int ch, const char* title),
@@ -16,8 +18,8 @@ EM_JS(void, WebShow, (int id, int visible), { SmiralumPage.show(id, visible !== 
 EM_JS(void, WebSetEnabled, (int id, int enabled), { SmiralumPage.setEnabled(id, enabled !== 0); });
 EM_JS(void, WebSetModal, (int id, int modal), { SmiralumPage.setModal(id, modal !== 0); });
 EM_JS(void, WebActivate, (int id), { SmiralumPage.activate(id); });
-EM_JS(void, WebPresent, (int id, const void* rgba, int x, int y, int w, int h),
-      { SmiralumPage.present(id, rgba, x, y, w, h); });
+EM_JS(void, WebPresent, (int id, const void* rgba, int x, int y, int w, int h, int bw, int bh),
+      { SmiralumPage.present(id, rgba, x, y, w, h, bw, bh); });
 
 EM_JS(void, WebMirrorWindow, (int id, int role, const char* name),
       { SmiralumPage.mirrorWindow(id, role, UTF8ToString(name)); });
@@ -41,6 +43,13 @@ TWebWindowPeer::TWebWindowPeer(TWebPlatform& platform, IWindowSink& sink, const 
     FId = FPlatform.Register(*this);
     WebCreateWindow(FId, spec.Kind == TWindowKind::Dialog, FClient.cx, FClient.cy, backing.Width(), backing.Height(),
                     spec.Title.c_str());
+    FRatio = FPlatform.PixelRatio();  // with this window in the page, which may fit it smaller
+}
+
+void TWebWindowPeer::FollowPixelRatio(double ratio) {
+    if (ratio <= 0 || ratio == FRatio) return;
+    FRatio = ratio;
+    FSink.PeerScaleChanged(ratio);
 }
 
 TWebWindowPeer::~TWebWindowPeer() {
@@ -108,11 +117,8 @@ void TWebWindowPeer::PaintPending() {
 }
 
 void TWebWindowPeer::Present(const TRect& region) {
-    // The backing surface is in the canvas's own pixels; the region is in the window's.
-    const int sx = FClient.cx > 0 ? FBacking.Width() / FClient.cx : 1;
-    const int sy = FClient.cy > 0 ? FBacking.Height() / FClient.cy : 1;
-    const TRect r = TRect{region.Left * sx, region.Top * sy, region.Right * sx, region.Bottom * sy}
-                        .Intersect({0, 0, FBacking.Width(), FBacking.Height()});
+    // The backing surface and the canvas are in device pixels; the region is in the window's logical ones.
+    const TRect r = TDeviceScale{FRatio}.ToDevice(region).Intersect({0, 0, FBacking.Width(), FBacking.Height()});
     if (r.IsEmpty() || !FShown) return;
     FScratch.resize(static_cast<std::size_t>(r.Width()) * r.Height() * 4);
     std::uint8_t* out = FScratch.data();
@@ -127,7 +133,7 @@ void TWebWindowPeer::Present(const TRect& region) {
             *out++ = 0xFF;
         }
     }
-    WebPresent(FId, FScratch.data(), r.Left, r.Top, r.Width(), r.Height());
+    WebPresent(FId, FScratch.data(), r.Left, r.Top, r.Width(), r.Height(), FBacking.Width(), FBacking.Height());
 }
 
 std::unique_ptr<ITextViewPeer> TWebWindowPeer::CreateTextView(IChildSink& sink) {

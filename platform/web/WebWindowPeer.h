@@ -16,6 +16,8 @@ public:
     void SetTitle(const std::string& title) override;
     void SetIcon(const TSurface& icon) override;
     void SetClientSize(int width, int height) override;
+    // The browser's device pixels per CSS pixel times the scale the page shows the windows at to fit.
+    double PixelRatio() const override { return FRatio; }
     void MoveTo(TPoint screenPos) override;
     TPoint Position() const override { return FPos; }
     TRect FrameMargins() const override;
@@ -39,6 +41,9 @@ public:
     void Placed(TPoint pos);
     // A screen reader pressed the mirror of child index.
     void AccessibleAction(int index);
+    // The page's ratio changed (another screen or zoom, or the windows shown smaller to fit): tells the
+    // program when it differs from the one its backing has.
+    void FollowPixelRatio(double ratio);
     // Runs the framework's repaint of what was invalidated and puts it on screen.
     void PaintPending();
 
@@ -53,6 +58,7 @@ private:
     TWindowSpec FSpec;
     int FId = 0;
     TSize FClient;
+    double FRatio = 1.0;
     TPoint FPos;
     bool FShown = false;
     TRect FPending;

@@ -21,6 +21,7 @@
 //   static bool OwnedBy(IWindowPeer& window, IWindowPeer& owner);  the window system keeps window with owner
 #pragma once
 
+#include "framework/DeviceScale.h"
 #include "framework/Platform.h"
 #include "tests/contract/Backend.h"
 #include "tests/support/RecordingSink.h"
@@ -38,8 +39,9 @@ namespace contract {
 
 enum class TMouseAction { Press, Release, Move, DoubleClick };
 
-inline void Fill(TSurface& s, const TRect& r, TColor c) {
-    const TRect clipped = r.Intersect(s.View().Rect());
+// Fills the logical rectangle r of a backing surface in device pixels at scale, as the framework draws.
+inline void Fill(TSurface& s, const TRect& r, TColor c, const TDeviceScale& scale) {
+    const TRect clipped = scale.ToDevice(r).Intersect(s.View().Rect());
     for (int y = clipped.Top; y < clipped.Bottom; ++y)
         for (int x = clipped.Left; x < clipped.Right; ++x) s.At(x, y) = PixelOf(c);
 }
@@ -59,6 +61,9 @@ protected:
     void Open(TWindowKind kind = TWindowKind::Borderless, int width = 40, int height = 30) {
         Backing.Resize(width, height, clWhite);
         Peer = TBackend::Platform().CreateWindow(Sink, {kind, width, height, "Zkouška"}, Backing);
+        // The backing in device pixels of the screen the window is on, as the framework makes it.
+        Scale = TDeviceScale{Peer->PixelRatio()};
+        Backing.Resize(Scale.ToDevice(width), Scale.ToDevice(height), clWhite);
         Alive = TBackend::Alive(*Peer);
         Peer->MoveTo({200, 150});
         Peer->Show();
@@ -85,6 +90,7 @@ protected:
 
     TRecordingSink Sink;
     TSurface Backing;  // declared before the peer: it must outlive it
+    TDeviceScale Scale;  // of the backing: what the peer said when it was made
     std::unique_ptr<IWindowPeer> Peer;
     std::function<bool()> Alive;
 };
@@ -95,7 +101,7 @@ TYPED_TEST_P(WindowPeerContract, InvalidateRepaintsThroughTheFrameworkWhilePrese
     this->Open();
     const TColor blue = RGB(0, 0, 255), green = RGB(0, 160, 0);
     // The "framework" paints the asked region blue.
-    this->Sink.OnPaint = [&](const TRect& r) { contract::Fill(this->Backing, r, blue); };
+    this->Sink.OnPaint = [&](const TRect& r) { contract::Fill(this->Backing, r, blue, this->Scale); };
     this->Peer->Invalidate({2, 3, 12, 10});
     ASSERT_TRUE(this->RunUntil([&] { return this->Sink.Paints() > 0; }));
     EXPECT_EQ(this->Sink.Calls, std::vector<std::string>{"paint 2,3,12,10"});
@@ -111,7 +117,7 @@ TYPED_TEST_P(WindowPeerContract, InvalidateRepaintsThroughTheFrameworkWhilePrese
     // that part reaches the screen.
     this->Sink.Calls.clear();
     this->Sink.OnPaint = nullptr;
-    contract::Fill(this->Backing, this->Backing.View().Rect(), green);
+    contract::Fill(this->Backing, {0, 0, 40, 30}, green, this->Scale);
     this->Peer->Present({20, 15, 30, 25});
     if constexpr (TypeParam::ShowsPixels) {
         IWindowPeer& peer = *this->Peer;
@@ -208,7 +214,7 @@ TYPED_TEST_P(WindowPeerContract, ShownAgainItIsPaintedAfresh) {
         GTEST_SKIP() << "this backend's windows are never exposed: the framework paints them when it shows them";
     } else {
         this->Open();
-        this->Sink.OnPaint = [&](const TRect& r) { contract::Fill(this->Backing, r, RGB(0, 0, 255)); };
+        this->Sink.OnPaint = [&](const TRect& r) { contract::Fill(this->Backing, r, RGB(0, 0, 255), this->Scale); };
         this->Peer->Hide();
         EXPECT_FALSE(this->Peer->IsShown());
         this->Peer->Show();
@@ -228,7 +234,7 @@ TYPED_TEST_P(WindowPeerContract, GrowingTheWindowAsksForTheUncoveredArea) {
         GTEST_SKIP() << "this backend's windows are never exposed: the framework paints them when it grows them";
     } else {
         this->Open(TWindowKind::Borderless, 40, 30);
-        this->Backing.Resize(60, 30, clRed);
+        this->Backing.Resize(this->Scale.ToDevice(60), this->Scale.ToDevice(30), clRed);
         this->Peer->SetClientSize(60, 30);
         ASSERT_TRUE(this->RunUntil([&] { return this->Sink.Paints() > 0; }));
         // The uncovered strip, or the whole window where the window system exposes it anew.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The portrait window on scaled X11 screens, as desktops set to 150 % or 200 % run it: after a click on the
-# portrait (the face laughs, a new aphorism grows), the window shows the picture of an unscaled screen
-# enlarged, the animation frames included.
+# portrait (the face laughs, a new aphorism grows), the window is the size of the unscaled one times the
+# scale and shows the same content, drawn finer: reduced to the unscaled size it is close to the unscaled
+# picture, but it holds more detail than that picture enlarged (the portrait, the letters of the button
+# and the links, the aphorism's are not blocks of enlarged pixels).
 source "$(dirname "$0")/lib.bash"
 program=$1
 command -v python3 >/dev/null || fail "python3 is missing (Debian package python3)"
@@ -67,33 +69,69 @@ _, _, before = read_ppm(f"{work}/scale1-before.ppm")
 if all(before(x, y) == base(x, y) for x in range(38, 138) for y in range(24, 215)):
     faults.append("the face did not change after the click")
 
+def reduced(shot, scale, lx, ly):
+    """The logical pixel's colour in a scaled picture: the mean of the device pixels it covers."""
+    x0, x1 = int(lx * scale + 0.5), int((lx + 1) * scale + 0.5)
+    y0, y1 = int(ly * scale + 0.5), int((ly + 1) * scale + 0.5)
+    sums, n = [0, 0, 0], 0
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            p = shot(x, y)
+            for c in range(3): sums[c] += p[c]
+            n += 1
+    return [s / n for s in sums]
+
+def detail(pixel, w, h, inside):
+    """Share of horizontally neighbouring pixel pairs (within `inside`) whose colours differ."""
+    pairs = differ = 0
+    for y in range(h):
+        for x in range(1, w):
+            if inside(x, y):
+                pairs += 1
+                differ += pixel(x, y) != pixel(x - 1, y)
+    return differ / max(pairs, 1)
+
 for name, scale in (("scale2", 2), ("scale1.5", 1.5)):
     w, h, shot = read_ppm(f"{work}/{name}.ppm")
     if (w, h) != (round(w1 * scale), round(h1 * scale)):
         faults.append(f"{name}: window {w}x{h}, expected {round(w1 * scale)}x{round(h1 * scale)}")
         continue
-    wrong = 0
-    for y in range(h):
-        for x in range(w):
-            lx, ly = min(int(x / scale), w1 - 1), min(int(y / scale), h1 - 1)
-            if in_panel(lx, ly):
-                continue
-            # Enlarged by whole pixels, every device pixel shows its own logical pixel; at a fractional
-            # scale, the rounding may take it from a neighbour.
-            reach = 0 if scale == int(scale) else 1
-            if not any(shot(x, y) == base(min(max(lx + dx, 0), w1 - 1), min(max(ly + dy, 0), h1 - 1))
-                       for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)):
-                wrong += 1
-    if wrong:
-        faults.append(f"{name}: {wrong} device pixels outside the aphorism are not the unscaled picture enlarged")
-    if scale == 2:
-        # In the panel, every 2x2 block is one logical pixel: nothing drawn there at device size.
-        blocks = sum(1 for y in range(94, 350, 2) for x in range(414, 842, 2)
-                     if len({shot(x, y), shot(x + 1, y), shot(x, y + 1), shot(x + 1, y + 1)}) > 1)
-        if blocks:
-            faults.append(f"{name}: {blocks} blocks of the aphorism panel are not whole enlarged pixels")
+    # Same content: reduced to logical pixels, it is the unscaled picture up to the finer edges.
+    far = total = 0
+    error = 0.0
+    for ly in range(h1):
+        for lx in range(w1):
+            if in_panel(lx, ly): continue
+            mean = reduced(shot, scale, lx, ly)
+            d = max(abs(mean[c] - base(lx, ly)[c]) for c in range(3))
+            error += d
+            total += 1
+            far += d > 64
+    if error / total > 6 or far > total * 3 // 100:
+        faults.append(f"{name}: reduced to the unscaled size it is not the unscaled picture "
+                      f"(mean difference {error / total:.1f}, {far} of {total} pixels far off)")
+    # Drawn finer: outside the aphorism, more detail than the unscaled picture enlarged.
+    enlarged = lambda x, y: base(min(int(x / scale), w1 - 1), min(int(y / scale), h1 - 1))
+    outside = lambda x, y: not in_panel(int(x / scale), int(y / scale))
+    fine, coarse = detail(shot, w, h, outside), detail(enlarged, w, h, outside)
+    if not fine > coarse * 1.15:
+        faults.append(f"{name}: outside the aphorism the picture is the unscaled one enlarged "
+                      f"(neighbours differ in {fine:.3f} of pairs, enlarged {coarse:.3f})")
+    # The aphorism's letters: enlarged, every logical pixel's device pixels would be one colour; drawn at
+    # the device size, many of those with ink in them are not.
+    inked = mixed = 0
+    for ly in range(47, 175):
+        for lx in range(207, 421):
+            x0, x1 = int(lx * scale + 0.5), int((lx + 1) * scale + 0.5)
+            y0, y1 = int(ly * scale + 0.5), int((ly + 1) * scale + 0.5)
+            colours = {shot(x, y) for x in range(x0, x1) for y in range(y0, y1)}
+            if colours != {bytes((192, 192, 192))}:
+                inked += 1
+                mixed += len(colours) > 1
+    if inked == 0 or mixed < inked // 4:
+        faults.append(f"{name}: the aphorism's letters are enlarged pixels ({mixed} of {inked} inked logical pixels mixed)")
 if faults:
     print("FAIL: " + "; ".join(faults), file=sys.stderr)
     sys.exit(1)
 EOF
-echo "scaled screens: the unscaled picture enlarged at 2 and 1.5, after a laugh and a new aphorism"
+echo "scaled screens: at 2 and 1.5 the unscaled picture's content drawn finer, after a laugh and a new aphorism"

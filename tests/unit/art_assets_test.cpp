@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -74,6 +75,59 @@ TEST(ArtAssets, LaughingFramesRedrawTheHeadButKeepTheirEdge) {
     }
     // By the last frame the eyes have narrowed too.
     EXPECT_GT(Changed(previous, calm, kEyes[0], kEyes[1], kEyes[2], kEyes[3]), 100);
+}
+
+// The colour of a pixel of an indexed picture.
+TColor ColorAt(const TIndexedImage& image, int x, int y) { return image.Palette[image.Indices[y * image.Width + x]]; }
+
+// Mean difference per channel (0..255) between a 1x picture and a variant of scale k reduced by averaging
+// each k × k block.
+double DifferenceReduced(const TIndexedImage& oneX, const TIndexedImage& variant, int k) {
+    double total = 0;
+    for (int y = 0; y < oneX.Height; ++y)
+        for (int x = 0; x < oneX.Width; ++x) {
+            const TColor want = ColorAt(oneX, x, y);
+            int sum[3] = {0, 0, 0};
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i) {
+                    const TColor c = ColorAt(variant, x * k + i, y * k + j);
+                    sum[0] += GetRValue(c);
+                    sum[1] += GetGValue(c);
+                    sum[2] += GetBValue(c);
+                }
+            total += std::abs(sum[0] / double(k * k) - GetRValue(want)) + std::abs(sum[1] / double(k * k) - GetGValue(want)) +
+                     std::abs(sum[2] / double(k * k) - GetBValue(want));
+        }
+    return total / (3.0 * oneX.Width * oneX.Height);
+}
+
+// The variants for finer screens are the same pictures drawn with more pixels: reduced, they are the 1x
+// pictures up to the grain; the frames fit their own portrait as the 1x frames fit theirs.
+TEST(ArtAssets, FinerVariantsAreTheSamePicturesAndTheirFramesFitTheirPortrait) {
+    for (int k : {2}) {
+        SCOPED_TRACE(k);
+        const std::string suffix = "_" + std::to_string(k) + "x.bmp";
+        const TIndexedImage portrait = ReadBitmap("portrait" + suffix);
+        ASSERT_EQ(portrait.Width, 197 * k);
+        EXPECT_LT(DifferenceReduced(ReadBitmap("portrait.bmp"), portrait, k), 6.0);
+        const int band = 4 * k, width = kFaceWidth * k, height = kFaceHeight * k;
+        for (int i = 1; i <= 6; ++i) {
+            SCOPED_TRACE(i);
+            const std::string name = "smile" + std::to_string(i);
+            const TIndexedImage frame = ReadBitmap(name + suffix);
+            EXPECT_EQ(frame.Palette, portrait.Palette);
+            EXPECT_LT(DifferenceReduced(ReadBitmap(name + ".bmp"), frame, k), 6.0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    if (!(x < band || y < band || x >= width - band || y >= height - band || i == 1)) continue;
+                    ASSERT_EQ(frame.Indices[y * width + x],
+                              portrait.Indices[(kFaceTop * k + y) * portrait.Width + kFaceLeft * k + x])
+                        << "at " << x << "," << y;
+                }
+        }
+        const TIndexedImage dedication = ReadBitmap("dedication" + suffix);
+        EXPECT_LT(DifferenceReduced(ReadBitmap("dedication.bmp"), dedication, k), 6.0);
+    }
 }
 
 TEST(ArtAssets, IconsAreOpaque32PixelSquares) {

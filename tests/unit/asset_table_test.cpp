@@ -32,6 +32,15 @@ const TAssetFormat kAssets[] = {
     {"SMILE6", 100, 191, 8, 221, BI_RGB},     {"DEDICATION", 40, 40, 8, 128, BI_RGB},
     {"DOG", 204, 34, 4, 16, BI_RGB},          {"DOGHEADLESS", 204, 34, 4, 16, BI_RGB},
     {"MAINICON", 32, 32, 8, 256, BI_RGB},     {"TITLEICON", 32, 32, 8, 256, BI_RGB},
+    // Drawn for screens of 2 (and the buttons of 3) device pixels per pixel, in the same formats.
+    {"BUTTON1A_2X", 74, 82, 8, 256, BI_RLE8},   {"BUTTON1B_2X", 74, 82, 8, 256, BI_RLE8},
+    {"BUTTON2A_2X", 74, 82, 8, 256, BI_RLE8},   {"BUTTON2B_2X", 74, 82, 8, 256, BI_RLE8},
+    {"BUTTON1A_3X", 111, 123, 8, 256, BI_RLE8}, {"BUTTON1B_3X", 111, 123, 8, 256, BI_RLE8},
+    {"BUTTON2A_3X", 111, 123, 8, 256, BI_RLE8}, {"BUTTON2B_3X", 111, 123, 8, 256, BI_RLE8},
+    {"PORTRAIT_2X", 394, 608, 8, 221, BI_RGB},  {"SMILE1_2X", 200, 382, 8, 221, BI_RGB},
+    {"SMILE2_2X", 200, 382, 8, 221, BI_RGB},    {"SMILE3_2X", 200, 382, 8, 221, BI_RGB},
+    {"SMILE4_2X", 200, 382, 8, 221, BI_RGB},    {"SMILE5_2X", 200, 382, 8, 221, BI_RGB},
+    {"SMILE6_2X", 200, 382, 8, 221, BI_RGB},    {"DEDICATION_2X", 80, 80, 8, 128, BI_RGB},
 };
 
 const TAssetFormat* FormatOf(const std::string& name) {

@@ -275,7 +275,7 @@ TEST(DrawText, LaysOutAlignsAndClips) {
     TNullGlyphRenderer glyphs;
     for (const TDrawCase& c : cases) {
         TSurface s(10, 12, kPaper);
-        const TTextTarget target{s.View(), c.Clip, &glyphs, Font5(), kInk};
+        const TTextTarget target{s.View(), c.Clip, &glyphs, Font5(), kInk, {}};
         TRect rect = c.Rect;
         EXPECT_EQ(DrawFormattedText(target, c.Text, rect, c.Format), c.Height) << c.Name;
         EXPECT_EQ(rect, c.Rect) << c.Name << ": only DT_CALCRECT changes the rect";
@@ -326,7 +326,7 @@ TEST(DrawText, SplitsLinesAndStripsPrefixes) {
     for (const auto& c : cases) {
         TRecordingGlyphs glyphs;
         TSurface s(4, 4);
-        const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk};
+        const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk, {}};
         TRect rect{0, 0, c.RectWidth, 1000};
         EXPECT_EQ(DrawFormattedText(target, c.Text, rect, c.Format | DT_NOCLIP), c.Height) << c.Text;
         EXPECT_EQ(glyphs.Lines, c.Lines) << c.Text;
@@ -355,7 +355,7 @@ TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
     TNullGlyphRenderer glyphs;
     for (const auto& c : cases) {
         TSurface s(10, 10, kPaper);
-        const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk};
+        const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk, {}};
         TRect rect = c.Rect;
         EXPECT_EQ(DrawFormattedText(target, c.Text, rect, c.Format | DT_CALCRECT), c.Expected.Height()) << c.Text;
         EXPECT_EQ(rect, c.Expected) << c.Text;
@@ -369,9 +369,9 @@ TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
 TEST(DrawText, RejectsAMissingRendererAndMalformedText) {
     TSurface s(4, 4);
     TRect rect{0, 0, 4, 4};
-    EXPECT_THROW(DrawFormattedText(TTextTarget{s.View(), kAll, nullptr, Font5(), kInk}, "a", rect, 0), std::invalid_argument);
+    EXPECT_THROW(DrawFormattedText(TTextTarget{s.View(), kAll, nullptr, Font5(), kInk, {}}, "a", rect, 0), std::invalid_argument);
     TNullGlyphRenderer glyphs;
-    const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk};
+    const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk, {}};
     for (unsigned format : {0u, DT_NOPREFIX, DT_SINGLELINE, DT_CALCRECT, DT_WORDBREAK})
         for (const char* bad : {"&\xC4", "ok\r\x80", "\xC4\x8D\xC4"})
             EXPECT_THROW(DrawFormattedText(target, bad, rect, format), std::invalid_argument) << format << " " << bad;
@@ -380,7 +380,7 @@ TEST(DrawText, RejectsAMissingRendererAndMalformedText) {
 TEST(DrawText, RectsAtTheEndsOfTheIntRangeDrawNothingAndDoNotOverflow) {
     TNullGlyphRenderer glyphs;
     TSurface s(10, 12, kPaper);
-    const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk};
+    const TTextTarget target{s.View(), kAll, &glyphs, Font5(), kInk, {}};
     for (unsigned format : {DT_CENTER | DT_NOCLIP, DT_RIGHT | DT_NOCLIP, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP,
                             DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP, DT_WORDBREAK | DT_NOCLIP}) {
         for (TRect rect : {TRect{INT_MAX - 1, 0, INT_MAX, 12}, TRect{INT_MIN, INT_MIN, INT_MIN + 1, INT_MIN + 1},

@@ -97,3 +97,48 @@ test("a hidden page does no work, and catches up when it is shown again", async 
   assert.equal(await page.evaluate(() => window.frames), 0, "no animation frame is ever asked for");
   await context.close();
 });
+
+// What the page shows of the aphorism, in device pixels: a screenshot at the device's scale, read back in the page.
+// Letters drawn at the device's size have edges inside every s × s block; the 1x text enlarged has none.
+async function shownBlocks(page, rect, s) {
+  const png = await page.screenshot({ clip: rect, scale: "device" });
+  return page.evaluate(async ([data, s]) => {
+    const bytes = Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0));  // the page's policy allows no data: fetch
+    const image = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const c = new OffscreenCanvas(image.width, image.height);
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const d = g.getImageData(0, 0, image.width, image.height).data;
+    const at = (x, y) => (y * image.width + x) * 4;
+    let inked = 0, split = 0;
+    for (let by = 0; by + s <= image.height; by += s)
+      for (let bx = 0; bx + s <= image.width; bx += s) {
+        const first = at(bx, by);
+        let uniform = true, ink = false;
+        for (let y = by; y < by + s; ++y)
+          for (let x = bx; x < bx + s; ++x) {
+            const p = at(x, y);
+            if (d[p] !== d[first] || d[p + 1] !== d[first + 1] || d[p + 2] !== d[first + 2]) uniform = false;
+            if (d[p] + d[p + 1] + d[p + 2] < 300) ink = true;  // the letters are black on silver
+          }
+        if (ink) { ++inked; if (!uniform) ++split; }
+      }
+    return { width: image.width, inked, split };
+  }, [png.toString("base64"), s]);
+}
+
+for (const s of [2, 3]) {
+  test(`at device scale ${s} the canvas holds device pixels and the letters are drawn at that size`, async () => {
+    const { context, page } = await openProgram(browser, server.url, { deviceScaleFactor: s });
+    const [win] = await windows(page);
+    assert.deepEqual([win.canvasWidth, win.canvasHeight], [W * s, H * s]);
+    await waitSettled(() => canvasPixels(page, 0, { x: QUOTE.x * s, y: QUOTE.y * s, w: QUOTE.w * s, h: QUOTE.h * s }));
+    // Whole page points, so that the blocks lie on the device's pixel grid.
+    const rect = { x: Math.round(win.x + QUOTE.x), y: Math.round(win.y + QUOTE.y), width: QUOTE.w, height: QUOTE.h };
+    const { width, inked, split } = await shownBlocks(page, rect, s);
+    assert.equal(width, QUOTE.w * s);
+    assert.ok(inked > 100, `the aphorism is there (${inked} blocks with ink)`);
+    assert.ok(split / inked > 0.3, `${split} of ${inked} inked ${s}x${s} blocks have an edge inside`);
+    await context.close();
+  });
+}

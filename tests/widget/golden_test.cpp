@@ -129,6 +129,27 @@ TEST_F(TGoldenTest, DedicationDialogAsItOpens) {
     Venovani->Hide();
 }
 
+// On a screen of twice the pixels, as the backend tells a window that is on one: the same windows drawn
+// finer, the letters at the device size and the pictures from their 2x variants.
+TEST_F(TGoldenTest, PortraitWindowAndDedicationAtTwiceThePixels) {
+    // The same steps as the calm picture at 1x, so that the same aphorism shows.
+    SmiraForm->Show();
+    SmiraForm->Input().PeerScaleChanged(2);
+    TickUntilAtRest();
+    SmiraForm->ImageClick(nullptr);
+    TickUntilAtRest();
+    ASSERT_EQ(SmiraForm->Frame(), 1);
+    SmiraForm->PaintRegion({0, 0, 434, 306});
+    ASSERT_EQ(SmiraForm->Backing().Width(), 868);
+    ExpectGolden(SmiraForm->Backing(), "portrait_calm_2x");
+
+    Venovani->Show();
+    Venovani->Input().PeerScaleChanged(2);
+    Venovani->PaintRegion({0, 0, Venovani->ClientWidth(), Venovani->ClientHeight()});
+    ExpectGolden(Venovani->Backing(), "dedication_2x");
+    Venovani->Hide();
+}
+
 TEST_F(TGoldenTest, JokesDialogWithTheDogHalfwayAcross) {
     Usmevy->Show();
     // The moment is set by hand. Taking the window's picture runs the event loop, which on a slow

@@ -66,32 +66,35 @@ TIndexedImage MakeDialogIcon(const TCanvas& moustached) {
     return Indexed(kSize, kSize, Palette884(), DitherTo884(Pixels8(mini), kSize));
 }
 
-TIndexedImage MakeDedication(const TCanvas& moustached) {
-    constexpr int kSize = kDedicationSize;
-    const int innerW = kDedicationFrameWidth - 2, innerH = kDedicationFrameHeight - 2;
+TIndexedImage MakeDedication(const TCanvas& moustached, int scale) {
+    const int k = scale;
+    const int size = kDedicationSize * k;
+    const int innerW = (kDedicationFrameWidth - 2) * k, innerH = (kDedicationFrameHeight - 2) * k;
     // The whole portrait, trimmed top and bottom to the frame's proportions.
-    const float cropH = static_cast<float>(kPortraitWidth) * innerH / innerW;
-    const TCanvas mini = ResampleArea(moustached, 0, (kPortraitHeight - cropH) / 2, kPortraitWidth, cropH, innerW, innerH);
+    const float cropW = static_cast<float>(kPortraitWidth * k);
+    const float cropH = cropW * innerH / innerW;
+    const TCanvas mini = ResampleArea(moustached, 0, (kPortraitHeight * k - cropH) / 2, cropW, cropH, innerW, innerH);
     const std::vector<TRgb8> pixels = Pixels8(mini);
     std::vector<TColor> palette{clSilver, clBlack, kFrameSide, kFrameBottom};
     const std::vector<TColor> picture = BuildPalette(pixels, 70);
     palette.insert(palette.end(), picture.begin(), picture.end());
     const std::vector<std::uint8_t> mapped = MapToPalette(pixels, picture);
 
-    std::vector<std::uint8_t> indices(kSize * kSize, 0);  // silver ground
-    const int left = kDedicationFrameLeft, top = kDedicationFrameTop;
-    const int right = left + kDedicationFrameWidth - 1, bottom = top + kDedicationFrameHeight - 1;
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(size) * size, 0);  // silver ground
+    // The frame's one-pixel lines are k pixels thick.
+    const int left = kDedicationFrameLeft * k, top = kDedicationFrameTop * k;
+    const int right = left + kDedicationFrameWidth * k - 1, bottom = top + kDedicationFrameHeight * k - 1;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
             std::uint8_t index;
-            if (y == top) index = 1;
-            else if (y == bottom) index = 3;
-            else if (x == left || x == right) index = 2;
-            else index = static_cast<std::uint8_t>(4 + mapped[(y - top - 1) * innerW + (x - left - 1)]);
-            indices[y * kSize + x] = index;
+            if (y < top + k) index = 1;
+            else if (y > bottom - k) index = 3;
+            else if (x < left + k || x > right - k) index = 2;
+            else index = static_cast<std::uint8_t>(4 + mapped[(y - top - k) * innerW + (x - left - k)]);
+            indices[static_cast<std::size_t>(y) * size + x] = index;
         }
     palette.resize(128, clBlack);
-    return Indexed(kSize, kSize, std::move(palette), std::move(indices));
+    return Indexed(size, size, std::move(palette), std::move(indices));
 }
 
 TCanvas MakeDesktopIcon(const TCanvas& moustachedFine, int size) {

@@ -9,7 +9,8 @@ namespace art {
 // Each takes the portrait painted with its comic moustache.
 TIndexedImage MakeMainIcon(const TCanvas& moustached);    // 32 × 32, 256 entries, red strip at the bottom
 TIndexedImage MakeDialogIcon(const TCanvas& moustached);  // 32 × 32, the fixed 8-8-4 palette
-TIndexedImage MakeDedication(const TCanvas& moustached);  // 40 × 40, 128 entries, framed on silver
+// 40 × 40 times scale, 128 entries, framed on silver; moustached is the portrait at scale pixels per pixel.
+TIndexedImage MakeDedication(const TCanvas& moustached, int scale = 1);
 
 // The main icon's picture for a desktop at `size` pixels square, in full colour, reduced straight from the
 // fine painting so each size is drawn from the paint and not scaled from another icon.

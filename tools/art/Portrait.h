@@ -24,12 +24,16 @@ TCanvas PaintPortraitFine(const TPose& pose);
 
 // The finished picture: a fine painting reduced to one canvas pixel per picture pixel.
 TCanvas ToPicture(const TCanvas& fine);
+// The same for a screen of scale (2 or 3) device pixels per picture pixel: the fine painting reduced to
+// scale canvas pixels per picture pixel.
+TCanvas ToPictureAt(const TCanvas& fine, int scale);
 
 // Both in one: the whole portrait in the given pose, one canvas pixel per picture pixel.
 TCanvas PaintPortrait(const TPose& pose);
 
 // A smile frame: the laughing head cut from its own painting, faded into the calm portrait well
-// inside the frame so its outer band equals the portrait exactly.
-TCanvas CutSmileFrame(const TCanvas& calm, const TCanvas& laughing);
+// inside the frame so its outer band equals the portrait exactly. Both pictures, and the frame, at
+// scale pixels per picture pixel.
+TCanvas CutSmileFrame(const TCanvas& calm, const TCanvas& laughing, int scale = 1);
 
 }  // namespace art

@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kFrames = 6;
 constexpr int kPaletteSize = 221;  // the portrait and its frames share this many colours
+// The finer screens the pictures are drawn for as well, in device pixels per picture pixel. At 3 they
+// would add 1.6 MB to Smiralum.exe (2.5 MB today, 4 MB at most); a screen of 2.5 or 3 takes the 2x
+// pictures enlarged by whole pixels and reduced by area instead, as every ratio between variants does.
+constexpr int kScreenScales[] = {2};
 // The square sizes a desktop asks an application's icon in.
 constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -45,30 +49,43 @@ TIndexedImage Indexed(const TCanvas& c, const std::vector<TColor>& palette) {
     return image;
 }
 
-void Run(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    const TCanvas calm = PaintPortrait({});
-    std::vector<TCanvas> frames{Crop(calm, kFaceLeft, kFaceTop, kFaceWidth, kFaceHeight)};
-    for (int i = 1; i < kFrames; ++i) {
-        const float laugh = static_cast<float>(i) / (kFrames - 1);
-        frames.push_back(CutSmileFrame(calm, PaintPortrait({laugh, false})));
-    }
-    // One palette for all seven pictures, since the frames are pasted over the portrait.
+// The portrait and its six smile frames at scale pixels per picture pixel, written as portrait.bmp and
+// smile1.bmp to smile6.bmp with suffix before the extension, all seven with one palette, since the frames
+// are pasted over the portrait.
+void SavePortraitAndFrames(const std::filesystem::path& folder, const std::vector<TCanvas>& fines, int scale,
+                           const std::string& suffix) {
+    const auto picture = [scale](const TCanvas& fine) { return scale == 1 ? ToPicture(fine) : ToPictureAt(fine, scale); };
+    const TCanvas calm = picture(fines[0]);
+    std::vector<TCanvas> frames{Crop(calm, kFaceLeft * scale, kFaceTop * scale, kFaceWidth * scale, kFaceHeight * scale)};
+    for (int i = 1; i < kFrames; ++i) frames.push_back(CutSmileFrame(calm, picture(fines[static_cast<std::size_t>(i)]), scale));
     std::vector<TRgb8> all = Pixels8(calm);
     for (const TCanvas& f : frames) {
         const std::vector<TRgb8> p = Pixels8(f);
         all.insert(all.end(), p.begin(), p.end());
     }
     const std::vector<TColor> palette = BuildPalette(all, kPaletteSize);
-    Save(folder / "portrait.bmp", WriteDibFile(Indexed(calm, palette)));
+    Save(folder / ("portrait" + suffix + ".bmp"), WriteDibFile(Indexed(calm, palette)));
     for (int i = 0; i < kFrames; ++i)
-        Save(folder / ("smile" + std::to_string(i + 1) + ".bmp"), WriteDibFile(Indexed(frames[i], palette)));
+        Save(folder / ("smile" + std::to_string(i + 1) + suffix + ".bmp"), WriteDibFile(Indexed(frames[i], palette)));
+}
+
+void Run(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    // Each pose painted once, finely; every scale of the pictures is reduced from these.
+    std::vector<TCanvas> fines{PaintPortraitFine({})};
+    for (int i = 1; i < kFrames; ++i) fines.push_back(PaintPortraitFine({static_cast<float>(i) / (kFrames - 1), false}));
+    SavePortraitAndFrames(folder, fines, 1, "");
+    // For finer screens; the 1x pictures above stay exactly as they were.
+    for (int scale : kScreenScales) SavePortraitAndFrames(folder, fines, scale, "_" + std::to_string(scale) + "x");
 
     const TCanvas moustachedFine = PaintPortraitFine({0, true});
     const TCanvas moustached = ToPicture(moustachedFine);
     Save(folder / "mainicon.ico", WriteIconFile(MakeMainIcon(moustached)));
     Save(folder / "dialogicon.ico", WriteIconFile(MakeDialogIcon(moustached)));
     Save(folder / "dedication.bmp", WriteDibFile(MakeDedication(moustached)));
+    for (int scale : kScreenScales)
+        Save(folder / ("dedication_" + std::to_string(scale) + "x.bmp"),
+             WriteDibFile(MakeDedication(ToPictureAt(moustachedFine, scale), scale)));
     std::filesystem::create_directories(folder / "icons");
     for (int size : kDesktopIconSizes)
         Save(folder / "icons" / ("smiralum-" + std::to_string(size) + ".png"), WritePng(MakeDesktopIcon(moustachedFine, size)));

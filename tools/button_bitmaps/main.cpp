@@ -2,7 +2,8 @@
 //
 // Usage: button_bitmaps <output folder> (made if missing)
 // Writes button1a.bmp, button1b.bmp, button2a.bmp and button2b.bmp: 37 x 41 pixels, 8 bits, BI_RLE8,
-// each with a colour table of its own. The button control cuts every bitmap into a left cap (columns
+// each with a colour table of its own; and the same drawn for screens of 2 and 3 device pixels per pixel
+// (button1a_2x.bmp, ..., button2b_3x.bmp), from the same shapes at two and three times the pixels. The button control cuts every bitmap into a left cap (columns
 // 0..15), a one-pixel slice (column 16) that it stretches across the middle, and a right cap (columns
 // 17..36), so the disc's middle lies near column 16 and column 16 holds the disc's full height and the
 // shadow below it: stretched, it becomes a long black bar with round ends over a continuous shadow.
@@ -54,9 +55,10 @@ struct TField {
 };
 
 // Fraction of each pixel inside the ellipse, from kSub × kSub samples; the field's pixel (0, 0) is
-// the picture's pixel (originX, originY). The test is exact: every sample position is a multiple of
-// 1/8 and the radii are halves, so no rounding can tip a sample either way.
-TField Coverage(const TEllipse& e, int width, int height, int originX, int originY) {
+// the picture's pixel (originX, originY), and scale field pixels make one picture pixel (the ellipse is
+// in picture pixels). At scale 1 the test is exact: every sample position is a multiple of 1/8 and the
+// radii are halves, so no rounding can tip a sample either way.
+TField Coverage(const TEllipse& e, int width, int height, int originX, int originY, int scale = 1) {
     TField f(width, height);
     const double cx = (e.Left + e.Right) / 2, cy = (e.Top + e.Bottom) / 2;
     const double rx = (e.Right - e.Left) / 2, ry = (e.Bottom - e.Top) / 2;
@@ -65,8 +67,8 @@ TField Coverage(const TEllipse& e, int width, int height, int originX, int origi
             int inside = 0;
             for (int j = 0; j < kSub; ++j)
                 for (int i = 0; i < kSub; ++i) {
-                    const double dx = originX + x + (i + 0.5) / kSub - cx;
-                    const double dy = originY + y + (j + 0.5) / kSub - cy;
+                    const double dx = (originX + x + (i + 0.5) / kSub) / scale - cx;
+                    const double dy = (originY + y + (j + 0.5) / kSub) / scale - cy;
                     if (dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry) ++inside;
                 }
             f.At(x, y) = static_cast<double>(inside) / (kSub * kSub);
@@ -112,18 +114,19 @@ double SmoothStep(double t) {
 // How strongly the released disc shades the ground (0..1): the disc's outline moved down-right where
 // the pressed disc will sit, blurred, and faded to nothing over the last pixels before the right and
 // bottom edges so the bitmap meets the ground without a seam.
-TField Shadow(const TEllipse& disc) {
-    constexpr int kMargin = 12;      // pixels of canvas around the bitmap so the blur sees the whole disc
-    constexpr int kBlurOrder = 20;   // sigma of about 2.2 pixels
-    constexpr double kFade = 4.0;    // pixels over which the shadow dies out at the right and bottom
-    const TField outline = Coverage(disc.Offset(kPressDx, kPressDy), kWidth + 2 * kMargin, kHeight + 2 * kMargin,
-                                    -kMargin, -kMargin);
-    const TField blurred = Blur(outline, kBlurOrder);
-    TField shadow(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const double fade = SmoothStep((kWidth - 1 - x) / kFade) * SmoothStep((kHeight - 1 - y) / kFade);
-            shadow.At(x, y) = blurred.At(x + kMargin, y + kMargin) * fade;
+TField Shadow(const TEllipse& disc, int scale) {
+    const int margin = 12 * scale;             // pixels of canvas around the bitmap so the blur sees the whole disc
+    const int blurOrder = 20 * scale * scale;  // sigma of about 2.2 picture pixels
+    const double fadeWidth = 4.0 * scale;      // pixels over which the shadow dies out at the right and bottom
+    const int width = kWidth * scale, height = kHeight * scale;
+    const TField outline = Coverage(disc.Offset(kPressDx, kPressDy), width + 2 * margin, height + 2 * margin,
+                                    -margin, -margin, scale);
+    const TField blurred = Blur(outline, blurOrder);
+    TField shadow(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double fade = SmoothStep((width - 1 - x) / fadeWidth) * SmoothStep((height - 1 - y) / fadeWidth);
+            shadow.At(x, y) = blurred.At(x + margin, y + margin) * fade;
         }
     return shadow;
 }
@@ -137,15 +140,16 @@ TColor MixColor(TColor from, TColor to, double t) {
                Mix(GetBValue(from), GetBValue(to), t));
 }
 
-// The picture in true colour, top row first.
-std::vector<TColor> Draw(const TLook& look) {
+// The picture in true colour at scale pixels per picture pixel, top row first.
+std::vector<TColor> Draw(const TLook& look, int scale) {
+    const int width = kWidth * scale, height = kHeight * scale;
     const TEllipse disc = look.Pressed ? look.Disc.Offset(kPressDx, kPressDy) : look.Disc;
-    const TField cover = Coverage(disc, kWidth, kHeight, 0, 0);
-    const TField shadow = look.Pressed ? TField(kWidth, kHeight) : Shadow(look.Disc);
+    const TField cover = Coverage(disc, width, height, 0, 0, scale);
+    const TField shadow = look.Pressed ? TField(width, height) : Shadow(look.Disc, scale);
     std::vector<TColor> pixels;
-    pixels.reserve(static_cast<std::size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             // Shadow strength in steps of 1/32 keeps the palette small; the eye cannot tell the steps.
             const double shade = std::round(shadow.At(x, y) * look.ShadowOpacity * 32) / 32;
             const TColor under = MixColor(look.Ground, look.ShadowTint, shade);
@@ -156,13 +160,13 @@ std::vector<TColor> Draw(const TLook& look) {
 
 // The picture as indices into a colour table of its own distinct colours (sorted, so the order never
 // depends on the drawing order), padded with black to 256 entries.
-TIndexedImage Quantise(const std::vector<TColor>& pixels) {
+TIndexedImage Quantise(const std::vector<TColor>& pixels, int scale) {
     std::map<TColor, std::uint8_t> indexOf;
     for (TColor c : pixels) indexOf.emplace(c, 0);
     if (indexOf.size() > 256) throw EDibError("the picture has " + std::to_string(indexOf.size()) + " colours, more than 256");
     TIndexedImage image;
-    image.Width = kWidth;
-    image.Height = kHeight;
+    image.Width = kWidth * scale;
+    image.Height = kHeight * scale;
     image.BitsPerPixel = 8;
     image.PixelsPerMeter = kPixelsPerMeter;
     for (auto& [color, index] : indexOf) {
@@ -196,17 +200,20 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     try {
         std::filesystem::create_directories(folder);
-        for (const TLook& look : kLooks) {
-            const std::vector<std::uint8_t> bytes = WriteDibFile(Quantise(Draw(look)), BI_RLE8);
-            const std::string path = folder + "/" + look.FileName;
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, "button_bitmaps: cannot write %s\n", path.c_str());
-                return 1;
+        for (const TLook& look : kLooks)
+            for (int scale : {1, 2, 3}) {
+                const std::vector<std::uint8_t> bytes = WriteDibFile(Quantise(Draw(look, scale), scale), BI_RLE8);
+                std::string name = look.FileName;
+                if (scale > 1) name.insert(name.size() - 4, "_" + std::to_string(scale) + "x");
+                const std::string path = folder + "/" + name;
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                out.close();
+                if (!out) {
+                    std::fprintf(stderr, "button_bitmaps: cannot write %s\n", path.c_str());
+                    return 1;
+                }
             }
-        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "button_bitmaps: %s\n", e.what());
         return 1;
