@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: `packages.sh run` what building and running the program
-# need (scripts/run.sh), `packages.sh test` those and what the tests need besides (scripts/test.sh).
+# need (scripts/run.sh), `packages.sh test` those and what the tests need besides (scripts/test.sh), `packages.sh
+# web` what building the web edition needs.
 set -euo pipefail
 
 # Building and running the program.
@@ -10,6 +11,11 @@ RUN_PACKAGES=(
   qt6-wayland  # Qt's Wayland plugin: the program runs natively in a Wayland session
   xvfb xauth  # the virtual display scripts/run.sh points to when there is no screen (xvfb-run)
 )
+
+# The web edition: Debian's emscripten (its tools run on node), Debian's Chromium for its tests, and what unpacks
+# Debian's FreeType source for it (scripts/freetype-source.sh). npm, which installs the test driver, comes with a
+# node from elsewhere, and is Debian's package "npm" beside Debian's own node (see the end).
+WEB_PACKAGES=(emscripten nodejs chromium dpkg-dev fonts-liberation2 libfreetype6)
 
 # The tests, besides the packages above.
 TEST_PACKAGES=(
@@ -26,13 +32,15 @@ TEST_PACKAGES=(
   dpkg-dev lintian desktop-file-utils appstream man-db
   dbus at-spi2-core python3-pyatspi  # a private session bus, the accessibility bus and the AT-SPI client of the screen reader test
   orca  # Debian's own screen reader, which the end-to-end test e2e.orca runs on the program to hear what it says
+  "${WEB_PACKAGES[@]}"
 )
 
 case "${1:-}" in
   run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
   test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  web) PACKAGES=("${WEB_PACKAGES[@]}") ;;
   *)
-    echo "usage: $0 run|test   (what building and running need, or that and what the tests need)" >&2
+    echo "usage: $0 run|test|web   (what building and running need, that and what the tests need, or what the web edition needs)" >&2
     exit 2
     ;;
 esac
@@ -41,6 +49,7 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+[ "${1:-}" != run ] && ! command -v npm >/dev/null 2>&1 && missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if ! command -v apt-get >/dev/null 2>&1; then

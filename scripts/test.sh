@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the whole test suite under the sanitizers and then on the plain build
-# (CMake presets "sanitize" and "test"), gives the bitmap reader's fuzzer a minute (preset "fuzz"), and
-# last cross-builds the Windows program and its tests and runs them under Wine (preset "windows").
+# (CMake presets "sanitize" and "test"), gives the bitmap reader's fuzzer a minute (preset "fuzz"), builds the
+# web edition and tests it in headless Chromium (preset "web"), and last cross-builds the Windows program and
+# its tests and runs them under Wine (preset "windows").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh test
@@ -38,6 +39,12 @@ mkdir -p build/fuzz/artifacts
 if [ "${SMIRALUM_FUZZ_MERGE:-0}" = 1 ] && [ -z "${CI:-}" ]; then
   "$fuzzer" -merge=1 -artifact_prefix=build/fuzz/artifacts/ tests/fuzz/corpus "$scratch"
 fi
+
+# The web edition: built with Debian's emscripten and tested in Debian's Chromium, headless, driven by the
+# playwright-core that tests/web/package-lock.json pins.
+cmake --workflow --preset web
+npm ci --prefix tests/web --no-audit --no-fund
+ctest --preset web
 
 # Smiralum.exe and the Windows tests, cross-built with mingw-w64 and run under Wine.
 cmake --workflow --preset windows

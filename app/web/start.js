@@ -1,0 +1,127 @@
+// Starts the web edition: checks the browser, fetches the fonts and pictures into the module's file system,
+// loads the module, and says plainly (in Czech and English) when something fails or when the program ends.
+var SmiralumStart = (function () {
+  "use strict";
+  const status = document.getElementById("status");
+  let failed = false;
+
+  function say(czech, english, restart) {
+    status.hidden = false;
+    status.textContent = "";
+    const cs = document.createElement("p");
+    cs.lang = "cs";
+    cs.textContent = czech;
+    const en = document.createElement("p");
+    en.lang = "en";
+    en.textContent = english;
+    status.append(cs, en);
+    if (restart) {
+      const again = document.createElement("button");
+      again.type = "button";
+      again.textContent = "Spustit znovu / Start again";
+      again.addEventListener("click", () => location.reload());
+      status.appendChild(again);
+      again.focus();
+    }
+  }
+  function fail(czech, english) {
+    if (failed) return;
+    failed = true;
+    const desk = document.getElementById("desk");
+    if (desk) desk.hidden = true;  // nothing stays half drawn
+    say(czech, english, true);
+    document.documentElement.dataset.state = "failed";
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail("Tento prohlížeč neumí WebAssembly, a proto v něm Smiralum nepoběží. Zkuste jiný nebo novější prohlížeč.",
+         "This browser has no WebAssembly, so Smiralum cannot run in it. Please try another or a newer browser.");
+    return { ended: function () {} };
+  }
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register("sw.js").catch(function () { /* offline use is a bonus, not a need */ });
+  }
+
+  // The module is fetched and compiled from the start, beside the pictures and the script that runs it: it is
+  // the longest step of start-up (bench/README.md).
+  function compileFetched() {
+    return fetch("smiralum.wasm").then(function (r) {
+      if (!r.ok) throw new Error("smiralum.wasm: " + r.status);
+      return r.arrayBuffer();
+    }).then(WebAssembly.compile);
+  }
+  // A server that does not call the module application/wasm gets it compiled the slower way.
+  const compiled = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch("smiralum.wasm")).catch(compileFetched)
+    : compileFetched();
+  compiled.catch(function (e) {
+    fail("Smiralum se nepodařilo spustit: jeho modul se nenačetl (" + e.message + ").",
+         "Smiralum could not start: its module did not load (" + e.message + ").");
+  });
+
+  // The script that runs the module, asked for before the pictures so that it does not queue behind them; it
+  // runs after this one has set up Module.
+  const script = document.createElement("script");
+  script.src = "smiralum.js";
+  script.onerror = function () {
+    fail("Smiralum se nepodařilo načíst (smiralum.js). Zkontrolujte připojení a zkuste to znovu.",
+         "Smiralum could not be loaded (smiralum.js). Check the connection and try again.");
+  };
+  document.body.appendChild(script);
+
+  function fetchBytes(path) {
+    return fetch(path).then(function (response) {
+      if (!response.ok) throw new Error(path + ": " + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) { return [path, new Uint8Array(buffer)]; });
+  }
+  const fonts = ["Regular", "Bold", "Italic", "BoldItalic"].map(function (f) { return "fonts/LiberationSans-" + f + ".ttf"; });
+  // The pictures' files, as the build lists them in res/index.txt, which the program reads: all asked for at once.
+  const pictures = [@SMIRALUM_RESOURCE_FILES@];
+  const files = Promise.all(["res/index.txt"].concat(fonts, pictures.map(function (f) { return "res/" + f; }))
+    .map(fetchBytes));
+  files.catch(function (e) {
+    fail("Smiralum nemohl načíst své obrázky nebo písmo (" + e.message + "). Zkontrolujte připojení a zkuste to znovu.",
+         "Smiralum could not load its pictures or fonts (" + e.message + "). Check the connection and try again.");
+  });
+
+  window.Module = {
+    preRun: [function () {
+      Module.addRunDependency("site files");
+      files.then(function (all) {
+        Module.FS.mkdir("/res");
+        Module.FS.mkdir("/fonts");
+        for (const [path, bytes] of all) Module.FS.writeFile("/" + path, bytes);
+        performance.mark("files-ready");
+        Module.removeRunDependency("site files");
+      }, function () { /* told above */ });
+    }],
+    instantiateWasm: function (imports, receive) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(function () { /* told above, or by onAbort */ });
+      return {};
+    },
+    onRuntimeInitialized: function () {
+      performance.mark("module-ready");  // bench/web tells start-up's steps apart by it
+      status.hidden = true;
+      document.documentElement.dataset.state = "running";
+    },
+    onAbort: function (what) {
+      fail("Smiralum se nepodařilo spustit: jeho modul se nenačetl nebo selhal (" + what + ").",
+           "Smiralum could not start: its module did not load or failed (" + what + ").");
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+
+  return {
+    ended: function (code) {
+      document.documentElement.dataset.state = "ended";
+      if (code === 0)
+        say("Smiralum skončil. Pěkný den!", "Smiralum has ended. Have a nice day!", true);
+      else
+        say("Smiralum skončil chybou.", "Smiralum has ended with an error.", true);
+    },
+  };
+})();

@@ -1,0 +1,18 @@
+# Writes the offline worker with the name of its cache taken from every other file of the site, so that each
+# build that changes any of them is a new cache. Run in script mode: cmake -DIN= -DOUT= -DSITE= -P StampWorker.cmake
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(hashes "")
+foreach(f IN LISTS files)
+  file(SHA256 ${SITE}/${f} hash)
+  string(APPEND hashes "${f}:${hash}\n")
+endforeach()
+string(SHA256 stamp "${hashes}")
+string(SUBSTRING ${stamp} 0 16 SMIRALUM_CACHE_STAMP)
+file(READ ${IN} content)
+string(REPLACE "__SMIRALUM_CACHE_STAMP__" "${SMIRALUM_CACHE_STAMP}" content "${content}")
+file(WRITE ${OUT}.tmp "${content}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)

@@ -1,0 +1,34 @@
+// Reads the site's resource index and the files it names into the table the application is handed.
+#include "platform/web/WebResources.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EResNotFound("the page did not load " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TWebResourceFiles::TWebResourceFiles(const std::string& dir) {
+    const std::vector<std::uint8_t> index = ReadFile(dir + "/index.txt");
+    std::istringstream lines(std::string(index.begin(), index.end()));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        std::string type, name, file, extra;
+        if (!(fields >> type >> name >> file) || (fields >> extra))
+            throw EResNotFound(dir + "/index.txt: a line must read TYPE NAME FILE: " + line);
+        FData.push_back(ReadFile(dir + "/" + file));
+        FStrings.push_back(type);
+        FStrings.push_back(name);
+    }
+    // The strings no longer move: the table can point into them.
+    for (std::size_t i = 0; i < FData.size(); ++i)
+        FTable.push_back({FStrings[2 * i], FStrings[2 * i + 1], FData[i]});
+}

@@ -1,0 +1,80 @@
+// The site as a web app: it opens again without a network once visited, it loads nothing from another origin,
+// and a browser without WebAssembly or a file that fails to load gets a plain message in Czech and English.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serveSite, launchBrowser, openProgram, waitRunning, windows } from "./support/site.mjs";
+
+let server, browser;
+before(async () => { server = await serveSite(); browser = await launchBrowser(); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+test("once visited, the page opens again offline", async () => {
+  const { context, page } = await openProgram(browser, server.url);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+  });
+  await context.setOffline(true);
+  await page.reload();
+  await waitRunning(page);
+  assert.equal((await windows(page)).length, 1);
+  await context.close();
+});
+
+test("the page asks only its own origin for anything, and says what it allows", async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const foreign = [];
+  const refused = [];
+  page.on("request", (r) => { if (!r.url().startsWith(server.url)) foreign.push(r.url()); });
+  page.on("console", (m) => { if (/Content Security Policy/i.test(m.text())) refused.push(m.text()); });
+  await page.goto(server.url);
+  await waitRunning(page);
+  assert.deepEqual(foreign, []);
+  assert.deepEqual(refused, [], "the policy refuses nothing the page itself does");
+  const csp = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute("content");
+  assert.match(csp, /default-src 'self'/);
+  assert.doesNotMatch(csp, /unsafe-inline|\*|https?:/);
+  assert.ok(await page.locator('link[rel="manifest"]').count() === 1);
+  await context.close();
+});
+
+async function expectMessage(page) {
+  await page.waitForFunction(() => document.documentElement.dataset.state === "failed", null, { timeout: 30000 });
+  const text = await page.locator("#status").innerText();
+  assert.match(text, /nepodařilo|neumí|nemohl/);
+  assert.match(text, /could not|cannot/);
+  assert.equal(await page.locator(".window:not([hidden])").count(), 0, "nothing stays half drawn");
+}
+
+for (const missing of ["smiralum.wasm", "smiralum.js", "res/portrait.bmp", "fonts/LiberationSans-Regular.ttf"]) {
+  test(`a site whose ${missing} fails to load says so plainly`, async (t) => {
+    const broken = await serveSite({ missing: [missing] });
+    t.after(() => broken.close());
+    const context = await browser.newContext({ serviceWorkers: "block" });
+    const page = await context.newPage();
+    await page.goto(broken.url);
+    await expectMessage(page);
+    await context.close();
+  });
+}
+
+test("a browser without WebAssembly is told so plainly", async () => {
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  await context.addInitScript(() => { delete window.WebAssembly; });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await expectMessage(page);
+  await context.close();
+});
+
+test("a server that does not know WebAssembly's content type still serves a working page", async (t) => {
+  const plain = await serveSite({ types: { ".wasm": "application/octet-stream" } });
+  t.after(() => plain.close());
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(plain.url);
+  await waitRunning(page);
+  await context.close();
+});
