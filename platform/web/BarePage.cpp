@@ -1,4 +1,4 @@
-// The yardstick of the web edition's figures: a bare Emscripten page that draws one canvas of the portrait
+// The yardstick of the web edition's figures (bench/web): a bare Emscripten page that draws one canvas of the portrait
 // window's size once and then waits, doing nothing.
 #include <emscripten.h>
 
