@@ -47,17 +47,6 @@ struct TToldEvent {
     friend bool operator==(const TToldEvent&, const TToldEvent&) = default;
 };
 
-inline TAccessibleFacts Object(TAccessibleRole role, const char* name, TRect bounds, const char* action = "",
-                               TAccessibleStates states = {}) {
-    TAccessibleFacts f;
-    f.Role = role;
-    f.Name = name;
-    f.Bounds = bounds;
-    f.Action = action;
-    f.States = states;
-    return f;
-}
-
 }  // namespace contract
 
 template <class TBackend>
@@ -65,16 +54,16 @@ class AccessibleContract : public ::testing::Test {
 protected:
     void SetUp() override {
         using namespace contract;
-        Source.Window = Object(arDialog, "O tomto programu ...", {0, 0, 240, 160});
+        Source.Window = AccessibleObject(arDialog, "O tomto programu ...", {0, 0, 240, 160});
         Source.Children = {
-            Object(arImage, "Portrét", Bounds(4, 4, 100, 150)),
-            Object(arStaticText, "Kdo se směje naposled, ten se směje nejlíp.", Bounds(110, 4, 120, 60), "", {asLive}),
-            Object(arPushButton, "Tož to ja", Bounds(120, 110, 100, 30), "press", {asFocusable, asFocused}),
-            Object(arLink, "O smíchu", Bounds(110, 70, 60, 14), "activate"),
+            AccessibleObject(arImage, "Portrét", Bounds(4, 4, 100, 150)),
+            AccessibleObject(arStaticText, "Kdo se směje naposled, ten se směje nejlíp.", Bounds(110, 4, 120, 60), "", {asLive}),
+            AccessibleObject(arPushButton, "Tož to ja", Bounds(120, 110, 100, 30), "press", {asFocusable, asFocused}),
+            AccessibleObject(arLink, "O smíchu", Bounds(110, 70, 60, 14), "activate"),
             // Hidden, and lying over the picture: neither read as showing nor found by a hit.
-            Object(arStaticText, "Skrytý", Bounds(10, 10, 40, 40), "", {asInvisible}),
+            AccessibleObject(arStaticText, "Skrytý", Bounds(10, 10, 40, 40), "", {asInvisible}),
             // Over the button's right end: what lies later lies on top.
-            Object(arLink, "O programu", Bounds(200, 120, 40, 14), "activate"),
+            AccessibleObject(arLink, "O programu", Bounds(200, 120, 40, 14), "activate"),
         };
         Source.Children[0].Description = "Žena na portrétu se směje";
         Source.Focus = 2;

@@ -6,6 +6,18 @@
 #include <cstddef>
 #include <vector>
 
+// One object's facts as a test writes them.
+inline TAccessibleFacts AccessibleObject(TAccessibleRole role, const char* name, TRect bounds, const char* action = "",
+                                         TAccessibleStates states = {}) {
+    TAccessibleFacts f;
+    f.Role = role;
+    f.Name = name;
+    f.Bounds = bounds;
+    f.Action = action;
+    f.States = states;
+    return f;
+}
+
 class TTestAccessibleSource final : public IAccessibleSource {
 public:
     TAccessibleFacts Window;

@@ -23,26 +23,15 @@ public:
     void ChildFocused() override {}
 };
 
-TAccessibleFacts Facts(TAccessibleRole role, const char* name, TRect bounds, const char* action = "",
-                       TAccessibleStates states = {}) {
-    TAccessibleFacts f;
-    f.Role = role;
-    f.Name = name;
-    f.Bounds = bounds;
-    f.Action = action;
-    f.States = states;
-    return f;
-}
-
 class TQtAccessibleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Source.Window = Facts(arDialog, "O tomto programu ...", {0, 0, 200, 120});
+        Source.Window = AccessibleObject(arDialog, "O tomto programu ...", {0, 0, 200, 120});
         Source.Children = {
-            Facts(arStaticText, "Věnování", Bounds(10, 8, 120, 40)),
-            Facts(arPushButton, "Tož to ja", Bounds(40, 60, 100, 30), "press", {asFocusable, asFocused, asDefault}),
-            Facts(arLink, "O smíchu", Bounds(150, 100, 45, 14), "activate"),
-            Facts(arImage, "Portrét", Bounds(140, 8, 50, 50)),
+            AccessibleObject(arStaticText, "Věnování", Bounds(10, 8, 120, 40)),
+            AccessibleObject(arPushButton, "Tož to ja", Bounds(40, 60, 100, 30), "press", {asFocusable, asFocused, asDefault}),
+            AccessibleObject(arLink, "O smíchu", Bounds(150, 100, 45, 14), "activate"),
+            AccessibleObject(arImage, "Portrét", Bounds(140, 8, 50, 50)),
         };
         Source.Children[1].Shortcut = "Alt+T";
         Source.Children[3].Description = "Žena na portrétu se směje";
