@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <span>
 
-// Takes the whole pages inside data out of the process's resident memory where data lies in a
-// read-only mapping of a file (the executable's own constants, where the built-in pictures are stored):
-// should they be touched again, the system reads them from the file, unchanged. Data anywhere else
-// (memory of the process's own, a writable mapping) is left alone, as is everything on systems other
-// than Linux.
+// Takes the whole pages inside data out of the process's resident memory where data lies in the
+// executable's own read-only constants (where the built-in pictures are stored): should they be touched
+// again, the system reads them from the file, unchanged. Data anywhere else (memory of the process's
+// own, a library's, anything writable) is left alone, as is everything on systems other than Linux.
 void ReleaseResidentPages(std::span<const std::uint8_t> data);
