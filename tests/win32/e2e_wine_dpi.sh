@@ -4,8 +4,8 @@
 # new aphorism grow, the link opens the dedication and the button ends the program, each at the same logical
 # place as at 96; after the click the window shows the 96 picture's content drawn finer (the portrait, the
 # letters, the aphorism are not 2 × 2 blocks), compared as on scaled X11 screens (tests/e2e/same_content_finer.py).
-# Wine reads the DPI from LogPixels in its registry when its session begins: the 192 run has a Wine prefix of
-# its own, so that the build's shared prefix stays at 96.
+# The 192 run has a Wine prefix of its own (tests/win32/dpi_prefix.bash), so that the build's shared prefix stays
+# at 96.
 # Usage: e2e_wine_dpi.sh Smiralum.exe PREFIX_192 RUNNER... (the runner is the build's Wine launcher, cmake/wine-run.sh,
 # and its arguments)
 source "$(dirname "$0")/../e2e/lib.bash"
@@ -17,25 +17,14 @@ runner=("$@")
 launcher=$1
 command -v python3 >/dev/null || fail "python3 is missing (Debian package python3)"
 
-# The prefix at 192 DPI, set up once and kept in the build folder like the shared one; the value is set on
-# every run, with no display, before any session of that prefix begins on the test's display.
-"$launcher" --prefix "$prefix192" --boot >/dev/null || fail "the Wine prefix $prefix192 could not be set up"
-env -u DISPLAY "$launcher" --prefix "$prefix192" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-  /d 192 /f >/dev/null 2>&1 || fail "LogPixels could not be set in $prefix192"
-wineserver_of_prefix() {
-  local server
-  server=$(dirname "$(command -v wine64 || echo /usr/lib/wine/wine64)")/wineserver
-  [ -x "$server" ] || server=wineserver
-  WINEPREFIX=$prefix192 "$server" "$@"
-}
-# The session that set the value ends before the program's begins on the display, which reads it anew.
-wineserver_of_prefix -w 2>/dev/null || true
+source "$(dirname "$0")/dpi_prefix.bash"
+dpi_prefix "$launcher" "$prefix192" 192 || fail "no Wine prefix at 192 DPI"
 
 start_display
 start_window_manager
 work=$(mktemp -d)
 # After lib.bash's own clean-up, which start_display set; the private prefix's Wine server goes too.
-trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; wineserver_of_prefix -k 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; } || true' EXIT
+trap '[ "$BASHPID" = "$$" ] && { kill $(jobs -p) 2>/dev/null; dpi_prefix_server "$prefix192" -k 2>/dev/null; kill $XVFB_PID 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; } || true' EXIT
 
 # Captures window id's client area into file $2 (binary PPM, 8 bits a channel).
 capture() { import -window "$1" -depth 8 "ppm:$2" 2>/dev/null; }
