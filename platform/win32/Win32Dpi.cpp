@@ -15,13 +15,15 @@ struct TDpiFunctions {
 
     TDpiFunctions() {
         if (HMODULE user = GetModuleHandleW(L"user32.dll")) {
-            ForWindow = reinterpret_cast<decltype(ForWindow)>(reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
-            AdjustForDpi = reinterpret_cast<decltype(AdjustForDpi)>(
-                reinterpret_cast<void*>(GetProcAddress(user, "AdjustWindowRectExForDpi")));
+            Find(ForWindow, user, "GetDpiForWindow");
+            Find(AdjustForDpi, user, "AdjustWindowRectExForDpi");
         }
         // Loaded for the program's whole life: the functions are asked for until it ends.
-        if (HMODULE shcore = LoadLibraryW(L"shcore.dll"))
-            ForMonitor = reinterpret_cast<decltype(ForMonitor)>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+        if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) Find(ForMonitor, shcore, "GetDpiForMonitor");
+    }
+    template <class F>
+    static void Find(F& function, HMODULE module, const char* name) {
+        function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
 };
 
@@ -107,7 +109,8 @@ TDeviceScale Win32WindowScale(HWND window) {
 
 RECT Win32FrameAround(RECT client, DWORD style, DWORD exStyle, UINT dpi) {
     RECT r = client;
-    if (!Dpi().AdjustForDpi || !Dpi().AdjustForDpi(&r, style, FALSE, exStyle, dpi)) {
+    const auto adjust = Dpi().AdjustForDpi;
+    if (!adjust || !adjust(&r, style, FALSE, exStyle, dpi)) {
         r = client;
         AdjustWindowRectEx(&r, style, FALSE, exStyle);
     }
@@ -138,7 +141,8 @@ TRect Win32LogicalPrimaryWorkArea() {
     const TMonitor m = Primary();
     // Rounded inwards: a window kept inside the logical work area stays clear of the panels.
     const TDeviceScale& s = m.Scale;
-    return {m.Device.left + s.CeilToLogical(m.Work.left - m.Device.left), m.Device.top + s.CeilToLogical(m.Work.top - m.Device.top),
+    return {m.Device.left + s.CeilToLogical(m.Work.left - m.Device.left),
+            m.Device.top + s.CeilToLogical(m.Work.top - m.Device.top),
             m.Device.left + s.FloorToLogical(m.Work.right - m.Device.left),
             m.Device.top + s.FloorToLogical(m.Work.bottom - m.Device.top)};
 }

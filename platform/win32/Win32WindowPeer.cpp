@@ -193,8 +193,8 @@ private:
     // The outer size of a window whose client area is that many logical pixels, at dpi.
     SIZE OuterSize(int clientWidth, int clientHeight, UINT dpi) const {
         const TDeviceScale scale{static_cast<double>(dpi) / Win32BaseDpi};
-        const RECT r = Win32FrameAround({0, 0, scale.ToDevice(std::max(clientWidth, 0)), scale.ToDevice(std::max(clientHeight, 0))},
-                                        FStyle, FExStyle, dpi);
+        const RECT client{0, 0, scale.ToDevice(std::max(clientWidth, 0)), scale.ToDevice(std::max(clientHeight, 0))};
+        const RECT r = Win32FrameAround(client, FStyle, FExStyle, dpi);
         return {r.right - r.left, r.bottom - r.top};
     }
     SIZE OuterSize(int clientWidth, int clientHeight) const { return OuterSize(clientWidth, clientHeight, FDpi); }
