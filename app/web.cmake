@@ -3,16 +3,29 @@
 set(site ${CMAKE_BINARY_DIR}/site)
 add_executable(Smiralum SmiralumWeb.cpp RunProgram.cpp TickLog.cpp)
 target_link_libraries(Smiralum PRIVATE smiralum_program smiralum_platform_web)
+# ShowModal's nested loop waits for the browser's events (see platform/web/WebPlatform.cpp): Asyncify unwinds the
+# stack down to the page's loop and winds it up again when an event comes. Only functions that can be on the stack
+# then are instrumented: the event loop and the framework's classes that pass an event on to a handler, through
+# std::function and the exception handling's invoke wrappers. Everything else (the glyphs, the pictures, the
+# pixel work, the standard library) runs uninstrumented: the module is a third smaller and faster. A function missing here would
+# break the modal loop: web.dialogs and web.accessibility open both dialogs by click, tap and a reader's press.
+set(modal_path
+    main RunProgram* dynCall_*
+    "T*::*" "non-virtual thunk to T*::*"
+    "std::__2::__function::__func<*>::operator()*")
+list(JOIN modal_path "\n" modal_path_lines)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/modal-path.txt.new "${modal_path_lines}\n")
+file(COPY_FILE ${CMAKE_CURRENT_BINARY_DIR}/modal-path.txt.new ${CMAKE_CURRENT_BINARY_DIR}/modal-path.txt ONLY_IF_DIFFERENT)
+file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/modal-path.txt.new)
 set(web_link_options
-    # ShowModal's nested loop waits for the browser's events (see platform/web/WebPlatform.cpp).
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_ONLY=@${CMAKE_CURRENT_BINARY_DIR}/modal-path.txt
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web -sDYNAMIC_EXECUTION=0 -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
     -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
     --pre-js ${CMAKE_SOURCE_DIR}/platform/web/WebPage.js)
 target_link_options(Smiralum PRIVATE ${web_link_options})
 set_target_properties(Smiralum PROPERTIES OUTPUT_NAME smiralum RUNTIME_OUTPUT_DIRECTORY ${site}
-                      LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/WebPage.js)
+                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/WebPage.js;${CMAKE_CURRENT_BINARY_DIR}/modal-path.txt")
 
 # What the page loads besides the module: the pictures listed in assets/resources.txt and the list itself in the
 # form the page and the program read (TYPE NAME FILE, nothing else), in one tar archive, so that start-up waits
