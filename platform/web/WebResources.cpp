@@ -2,15 +2,20 @@
 #include "platform/web/WebResources.h"
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
 
+// In one read of its size: a megabyte of pictures taken a character at a time held up every start.
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw EResNotFound("the page did not load " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> data(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
+        throw EResNotFound("the page did not load all of " + path);
+    return data;
 }
 
 }  // namespace
