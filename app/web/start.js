@@ -118,7 +118,8 @@ var SmiralumStart = (function () {
       files.then(function (all) {
         Module.FS.mkdir("/res");
         Module.FS.mkdir("/fonts");
-        for (const [path, bytes] of all) Module.FS.writeFile("/" + path, bytes);
+        // The file system keeps the fetched bytes as they are instead of copying megabytes of them.
+        for (const [path, bytes] of all) Module.FS.writeFile("/" + path, bytes, { canOwn: true });
         performance.mark("files-ready");
         Module.removeRunDependency("site files");
       }, function () { /* told above */ });
