@@ -7,8 +7,9 @@ target_link_libraries(Smiralum PRIVATE smiralum_program smiralum_platform_web)
 # stack down to the page's loop and winds it up again when an event comes. Only functions that can be on the stack
 # then are instrumented: the event loop and the framework's classes that pass an event on to a handler, through
 # std::function and the exception handling's invoke wrappers. Everything else (the glyphs, the pictures, the
-# pixel work, the standard library) runs uninstrumented: the module is a third smaller and faster. A function missing here would
-# break the modal loop: web.dialogs and web.accessibility open both dialogs by click, tap and a reader's press.
+# pixel work, the standard library) runs uninstrumented: the module is a third smaller and faster. A function
+# missing here would break the modal loop: web.dialogs, web.phone and web.accessibility open the dialogs by a
+# click, a tap and a reader's press.
 set(modal_path
     main RunProgram* dynCall_*
     "T*::*" "non-virtual thunk to T*::*"
