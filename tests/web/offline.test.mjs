@@ -48,7 +48,7 @@ async function expectMessage(page) {
   assert.equal(await page.locator(".window:not([hidden])").count(), 0, "nothing stays half drawn");
 }
 
-for (const missing of ["smiralum.wasm", "smiralum.js", "res/portrait.bmp", "fonts/LiberationSans-Regular.ttf"]) {
+for (const missing of ["smiralum.wasm", "smiralum.js", "res.tar", "fonts/LiberationSans-Regular.ttf"]) {
   test(`a site whose ${missing} fails to load says so plainly`, async (t) => {
     const broken = await serveSite({ missing: [missing] });
     t.after(() => broken.close());
@@ -59,6 +59,17 @@ for (const missing of ["smiralum.wasm", "smiralum.js", "res/portrait.bmp", "font
     await context.close();
   });
 }
+
+test("pictures cut off on the way are told, not handed to the program", async (t) => {
+  const broken = await serveSite({ cut: ["res.tar"] });
+  t.after(() => broken.close());
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(broken.url);
+  await expectMessage(page);
+  assert.match(await page.locator("#status").innerText(), /res\.tar is (cut off|damaged)/);
+  await context.close();
+});
 
 test("a browser without WebAssembly is told so plainly", async () => {
   const context = await browser.newContext({ serviceWorkers: "block" });
