@@ -23,11 +23,14 @@ public:
     virtual void PeerMouseDown(TMouseButton button, TShiftState shift, TPoint pos, bool doubleClick) = 0;
     virtual void PeerMouseMove(TShiftState shift, TPoint pos) = 0;
     virtual void PeerMouseUp(TMouseButton button, TShiftState shift, TPoint pos) = 0;
-    // vk is a Windows virtual key code (VK_RETURN, 'A' for the A key, ...).
+    // vk is a Windows virtual key code (VK_RETURN, 'A' for the A key, ...); shift holds ssRepeat for a key
+    // that was already down.
     virtual void PeerKeyDown(std::uint16_t vk, TShiftState shift) = 0;
     virtual void PeerKeyUp(std::uint16_t vk, TShiftState shift) = 0;
-    // A typed character as a Unicode code point; alt is true when Alt was held.
-    virtual void PeerChar(char32_t ch, bool alt) = 0;
+    // Every character the window system gives for a key press, as a Unicode code point, control characters
+    // (Enter's, Ctrl with a letter's) included: the framework decides what is text (KeyPolicy.h). alt: Alt was
+    // held; repeat: the key was already down (auto-repeat, or held since before the window had the focus).
+    virtual void PeerChar(char32_t ch, bool alt, bool repeat) = 0;
     // The user asked to close the window (close box, taskbar, window manager).
     virtual void PeerCloseRequest() = 0;
     // The window system took the mouse away in the middle of a press (a system dialog, another

@@ -135,6 +135,13 @@ var SmiralumPage = (function () {
                     AltRight: 18, F1: 112, F2: 113, F3: 114, F4: 115, F5: 116, F10: 121 };
     return table[code] || 0;
   }
+  // The character a key gives, as Windows gives it (0: none): Ctrl with a letter gives its control character,
+  // with another key nothing. The program decides which characters are text.
+  function keyCharacter(e) {
+    if ([...e.key].length !== 1) return 0;
+    if (e.ctrlKey && !e.altKey) return /^[@-_a-z]$/i.test(e.key) ? e.key.toUpperCase().charCodeAt(0) & 0x1f : 0;
+    return e.key.codePointAt(0);
+  }
   // Keys the page keeps from the browser while the program has them: moving the focus, pressing, scrolling.
   function ownsKey(e, vk) {
     return vk === 13 || vk === 27 || vk === 9 || vk === 32 || (vk >= 33 && vk <= 40) || (e.altKey && vk >= 65);
@@ -163,9 +170,11 @@ var SmiralumPage = (function () {
     const win = windows.get(active);
     if (!win || !win.shown || !win.enabled) return;
     let shift = modifiers(e);
-    if (down && (e.repeat || heldAtActivate.has(e.code))) shift |= SS.REPEAT;
+    const repeat = down && (e.repeat || heldAtActivate.has(e.code));
+    if (repeat) shift |= SS.REPEAT;
     if (vk) push([down ? EV.KEYDOWN : EV.KEYUP, win.id, vk, shift]);
-    if (down && !e.ctrlKey && [...e.key].length === 1 && e.key >= " ") push([EV.CHAR, win.id, e.key.codePointAt(0), e.altKey ? 1 : 0]);
+    const typed = down ? keyCharacter(e) : 0;
+    if (typed) push([EV.CHAR, win.id, typed, e.altKey ? 1 : 0, repeat ? 1 : 0]);
     if (ownsKey(e, vk)) e.preventDefault();
   }
 

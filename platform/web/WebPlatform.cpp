@@ -162,7 +162,7 @@ void TWebPlatform::Dispatch(const int* e) {
     case evUp: sink.PeerMouseUp(static_cast<TMouseButton>(e[2]), shift(e[3]), {e[4], e[5]}); break;
     case evKeyDown: sink.PeerKeyDown(static_cast<std::uint16_t>(e[2]), shift(e[3])); break;
     case evKeyUp: sink.PeerKeyUp(static_cast<std::uint16_t>(e[2]), shift(e[3])); break;
-    case evChar: sink.PeerChar(static_cast<char32_t>(e[2]), e[3] != 0); break;
+    case evChar: sink.PeerChar(static_cast<char32_t>(e[2]), e[3] != 0, e[4] != 0); break;
     case evClose: sink.PeerCloseRequest(); break;
     case evPlaced: window.Placed({e[2], e[3]}); break;
     case evCaptureLost: sink.PeerCaptureLost(); break;
