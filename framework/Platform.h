@@ -6,6 +6,7 @@
 #include "framework/Surface.h"
 #include "framework/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,11 +101,28 @@ struct TTextViewMenuItem {
     std::string Shortcut;
 };
 
-// The context menu a read-only text view offers instead of the toolkit's own: copying the selection (while
-// there is one) and selecting the whole text (while there is any). An editable view keeps the toolkit's.
+// What a text view knows of its text as its menu opens: the text's length and the selection's two ends, in
+// the view's own units (characters, UTF-16 units, a line break as one or two), alike for all three.
+struct TTextSelectionFacts {
+    std::size_t Length = 0;
+    std::size_t SelStart = 0;
+    std::size_t SelEnd = 0;
+};
+
+// Which of the menu's items can be chosen now; the others are shown greyed.
+struct TTextViewMenuState {
+    bool Copy = false;
+    bool SelectAll = false;
+};
+
+// The context menu a read-only text view offers instead of the toolkit's own: copying the selection and
+// selecting the whole text. An editable view keeps the toolkit's.
 struct TTextViewMenu {
     TTextViewMenuItem Copy;
     TTextViewMenuItem SelectAll;
+    // Which items can be chosen with the view's text and selection as they are: decided by the framework
+    // (Memo.cpp), shown by the view as it opens the menu.
+    TTextViewMenuState StateFor(const TTextSelectionFacts& facts) const;
 };
 
 // A native multi-line plain-text view (a memo). The framework sets everything before the first
