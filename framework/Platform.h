@@ -225,6 +225,7 @@ public:
     // Wakes a waiting RunLoop so that it asks keepRunning again.
     virtual void WakeUp() = 0;
     // Shows an error that reached the framework's default handler; the program carries on afterwards.
-    // The default writes it to standard error; a backend with windows shows a message box.
-    virtual void ShowError(const std::string& title, const std::string& message);
+    // The default writes it to standard error; a backend with windows shows a message box as well, kept in
+    // front of owner: the window the framework chose (the active form's), or none (at start-up).
+    virtual void ShowError(const std::string& title, const std::string& message, IWindowPeer* owner);
 };

@@ -88,8 +88,9 @@ void TWebPlatform::RunLoop(const std::function<bool()>& keepRunning) {
 
 void TWebPlatform::WakeUp() { WebPushNothing(); }
 
-void TWebPlatform::ShowError(const std::string& title, const std::string& message) {
-    IPlatform::ShowError(title, message);
+void TWebPlatform::ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) {
+    // The page's box stands above every window.
+    IPlatform::ShowError(title, message, owner);
     WebShowError(title.c_str(), message.c_str());
 }
 
