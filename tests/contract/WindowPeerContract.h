@@ -284,8 +284,8 @@ TYPED_TEST_P(WindowPeerContract, KindsPlacementAndTitle) {
 // Keys arrive as virtual keys with what is held, and typed characters apart; Enter, Escape, Tab and Ctrl's
 // control characters are keys, not text; Alt marks the character it comes with. A backend reports the control
 // characters its window system gives with a key (Enter's on one, none on another): the framework drops them
-// alike, and the sink writes down what acts.
-TYPED_TEST_P(WindowPeerContract, KeysBecomeVirtualKeysAndTypedCharacters) {
+// alike, and the sink writes down what acts, the same on every backend.
+TYPED_TEST_P(WindowPeerContract, KeysBecomeVirtualKeysAndTypedCharactersAndAHeldKeyActsOnce) {
     if constexpr (!TypeParam::HasWindowSystem) {
         GTEST_SKIP() << "this backend has no input of its own: its tests call the window's sink";
     } else {
@@ -321,17 +321,9 @@ TYPED_TEST_P(WindowPeerContract, KeysBecomeVirtualKeysAndTypedCharacters) {
             TypeParam::Key(*this->Peer, false, c.Vk, c.Held, 0);
             EXPECT_EQ(this->Sink.Calls, std::vector<std::string>{c.Release});
         }
-    }
-}
 
-// A key held acts once, on every backend alike: Enter held down as a dialog closes repeats into the portrait
-// window and must not press its button; a held accelerator presses once; Tab and the arrows go on.
-TYPED_TEST_P(WindowPeerContract, AHeldKeyActsOnceWhereverItIsHeld) {
-    if constexpr (!TypeParam::HasWindowSystem) {
-        GTEST_SKIP() << "this backend has no input of its own: its tests call the window's sink";
-    } else {
-        this->Open();
-        this->Sink.OnlyWhatActs = true;
+        // A key held acts once: Enter held down as a dialog closes repeats into the portrait window and must not
+        // press its button; a held accelerator presses once; Tab and the arrows go on.
         struct TStep {
             bool Press;
             std::uint16_t Vk;
@@ -427,6 +419,6 @@ REGISTER_TYPED_TEST_SUITE_P(WindowPeerContract, InvalidateRepaintsThroughTheFram
                             MouseReachesTheSinkWithButtonShiftStateAndDoubleClicks,
                             CloseRequestGoesToTheSinkAndTheWindowStays, WindowGoesWithItsPeerEvenFromItsOwnHandler,
                             ShownAgainItIsPaintedAfresh, GrowingTheWindowAsksForTheUncoveredArea, KindsPlacementAndTitle,
-                            AModalWindowBelongsToTheOwnerItIsHanded, KeysBecomeVirtualKeysAndTypedCharacters,
-                            AHeldKeyActsOnceWhereverItIsHeld,
+                            AModalWindowBelongsToTheOwnerItIsHanded,
+                            KeysBecomeVirtualKeysAndTypedCharactersAndAHeldKeyActsOnce,
                             ADisabledWindowTakesNoInputButIsStillPainted);
