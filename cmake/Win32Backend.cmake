@@ -8,9 +8,10 @@ endforeach()
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/win32/Win32EmbeddedFonts.cpp
                             PROPERTIES OBJECT_DEPENDS "${SMIRALUM_FONT_FILES}")
 add_library(smiralum_platform_win32 STATIC
-  platform/win32/Win32Accessible.cpp platform/win32/Win32Api.cpp platform/win32/Win32EmbeddedFonts.cpp
-  platform/win32/Win32Glyphs.cpp platform/win32/Win32Input.cpp platform/win32/Win32Platform.cpp
-  platform/win32/Win32Surfaces.cpp platform/win32/Win32TextView.cpp platform/win32/Win32WindowPeer.cpp)
+  platform/win32/Win32Accessible.cpp platform/win32/Win32Api.cpp platform/win32/Win32Dpi.cpp
+  platform/win32/Win32EmbeddedFonts.cpp platform/win32/Win32Glyphs.cpp platform/win32/Win32Input.cpp
+  platform/win32/Win32Platform.cpp platform/win32/Win32Surfaces.cpp platform/win32/Win32TextView.cpp
+  platform/win32/Win32WindowPeer.cpp)
 target_compile_definitions(smiralum_platform_win32 PRIVATE NOMINMAX WIN32_LEAN_AND_MEAN)
 # oleacc, ole32 and oleaut32: the window's object for screen readers (Active Accessibility).
 target_link_libraries(smiralum_platform_win32 PUBLIC smiralum_framework user32 gdi32 comctl32 oleacc ole32 oleaut32)

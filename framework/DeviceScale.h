@@ -36,6 +36,8 @@ struct TDeviceScale {
         while (edge < INT_MAX && ToDevice(static_cast<int>(edge + 1)) <= device) ++edge;
         return static_cast<int>(edge);
     }
+    // The logical pixel a device pixel lies in (where a click on it lands).
+    TPoint FloorToLogical(TPoint device) const { return {FloorToLogical(device.X), FloorToLogical(device.Y)}; }
     // The smallest logical edge that maps at or after the device edge.
     int CeilToLogical(int device) const {
         const int below = FloorToLogical(device);

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -124,14 +123,6 @@ TRect ClipTo(Int64 left, Int64 top, Int64 right, Int64 bottom, const TRect& clip
             into(bottom, clip.Top, clip.Bottom)};
 }
 
-// The font at the device size: the layout's font, its height times the pixel ratio.
-TFontSpec DeviceFont(const TFontSpec& font, const TDeviceScale& scale) {
-    if (scale.IsIdentity()) return font;
-    TFontSpec device = font;
-    device.PixelHeight = std::max(1, static_cast<int>(std::lround(font.PixelHeight * scale.Ratio)));
-    return device;
-}
-
 }  // namespace
 
 int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& rect, unsigned format) {
@@ -188,7 +179,7 @@ int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& r
         firstTop = rect.Bottom - lineHeight;
 
     const TDeviceScale& scale = target.Scale;
-    const TFontSpec deviceFont = DeviceFont(font, scale);
+    const TFontSpec deviceFont = AtDeviceSize(font, scale);
     const TRect deviceClip = scale.ToDevice(clip);
     const Int64 rectWidth = Int64{rect.Right} - rect.Left;
     for (std::size_t i = 0; i < lines.size(); ++i) {

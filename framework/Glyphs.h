@@ -1,10 +1,12 @@
 // The seam through which the platform rasterises text into our surfaces.
 #pragma once
 
+#include "framework/DeviceScale.h"
 #include "framework/Surface.h"
 #include "framework/Types.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,15 @@ struct TFontSpec {
     bool CellHeight = false;
     friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
 };
+
+// The font at the device size: the layout's font, its height times the pixel ratio. Text is laid out with
+// the layout's font and drawn with this one, and a native control showing text takes this one.
+inline TFontSpec AtDeviceSize(const TFontSpec& font, const TDeviceScale& scale) {
+    if (scale.IsIdentity()) return font;
+    TFontSpec device = font;
+    device.PixelHeight = std::max(1, static_cast<int>(std::lround(font.PixelHeight * scale.Ratio)));
+    return device;
+}
 
 struct TTextMetrics {
     int Ascent = 0;   // pixels above the baseline

@@ -1,6 +1,7 @@
 // IAccessible for a window peer's client area: the framework's objects as its simple children.
 #include "platform/win32/Win32Accessible.h"
 
+#include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32TextView.h"
 
 #include <ole2.h>
@@ -176,14 +177,14 @@ public:
         if (!left || !top || !width || !height) return E_POINTER;
         TAccessibleFacts facts;
         if (!FWindow || !Facts(Index(child), facts)) return E_INVALIDARG;
-        // The framework's bounds are client pixels of the window, which the system turns into the
-        // screen's pixels at whatever scale the program runs.
-        POINT corner{facts.Bounds.Left, facts.Bounds.Top};
+        // The framework's bounds are logical pixels of the client area; a reader wants the screen's.
+        const TRect device = Win32WindowScale(FWindow).ToDevice(facts.Bounds);
+        POINT corner{device.Left, device.Top};
         ClientToScreen(FWindow, &corner);
         *left = corner.x;
         *top = corner.y;
-        *width = facts.Bounds.Width();
-        *height = facts.Bounds.Height();
+        *width = device.Width();
+        *height = device.Height();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
@@ -207,7 +208,7 @@ public:
         if (!FWindow || !FSource) return S_FALSE;
         POINT p{x, y};
         ScreenToClient(FWindow, &p);
-        const int index = FSource->AccessibleChildAt({p.x, p.y});
+        const int index = FSource->AccessibleChildAt(Win32WindowScale(FWindow).FloorToLogical(TPoint{p.x, p.y}));
         if (index == AccessibleNowhere) return S_FALSE;
         hit->vt = VT_I4;
         hit->lVal = index < 0 ? CHILDID_SELF : index + 1;

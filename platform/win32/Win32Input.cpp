@@ -45,7 +45,7 @@ TPoint MousePosition(LPARAM lParam) {
 TInputOutcome TWin32Input::Handle(HWND window, IWindowSink& sink, UINT msg, WPARAM wParam, LPARAM lParam) {
     TButtonMessage b;
     if (ButtonMessage(msg, b)) {
-        const TPoint pos = MousePosition(lParam);
+        const TPoint pos = FScale.FloorToLogical(MousePosition(lParam));
         TShiftState shift = MouseShiftState(wParam);
         if (b.Down) {
             // Held buttons keep the mouse: a drag that leaves the window still reports to it.
@@ -62,7 +62,7 @@ TInputOutcome TWin32Input::Handle(HWND window, IWindowSink& sink, UINT msg, WPAR
     }
     switch (msg) {
     case WM_MOUSEMOVE:
-        sink.PeerMouseMove(MouseShiftState(wParam), MousePosition(lParam));
+        sink.PeerMouseMove(MouseShiftState(wParam), FScale.FloorToLogical(MousePosition(lParam)));
         return TInputOutcome::Handled;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != window) FButtons = 0;

@@ -1,6 +1,7 @@
 // Mouse and keyboard messages of one window turned into the framework's input calls.
 #pragma once
 
+#include "framework/DeviceScale.h"
 #include "platform/win32/Win32Api.h"
 
 // What a window procedure does with a message after the input translation saw it.
@@ -18,8 +19,11 @@ public:
 
     // The window lost the mouse to someone else: no button counts as held any more.
     void ForgetButtons() { FButtons = 0; }
+    // The window's device pixels per logical pixel: mouse positions are handed on in logical pixels.
+    void SetScale(const TDeviceScale& scale) { FScale = scale; }
 
 private:
+    TDeviceScale FScale;
     unsigned FButtons = 0;          // MK_ flags of the buttons pressed in this window and not yet released
     wchar_t FHighSurrogate = 0;     // first half of a character beyond the basic plane, awaiting its second
 };

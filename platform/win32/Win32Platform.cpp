@@ -4,6 +4,7 @@
 #include "platform/win32/Win32Platform.h"
 
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32Glyphs.h"
 #include "platform/win32/Win32WindowPeer.h"
 
@@ -165,15 +166,10 @@ std::unique_ptr<IWindowPeer> TWin32Platform::CreateWindow(IWindowSink& sink, con
     return CreateWin32WindowPeer(context, sink, spec, backing);
 }
 
-TRect TWin32Platform::ScreenRect() const {
-    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
+// In logical pixels, as the framework places its windows: on a screen of 192 DPI half its device pixels.
+TRect TWin32Platform::ScreenRect() const { return Win32LogicalPrimaryScreen(); }
 
-TRect TWin32Platform::WorkArea() const {
-    RECT area{};
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return ScreenRect();
-    return {area.left, area.top, area.right, area.bottom};
-}
+TRect TWin32Platform::WorkArea() const { return Win32LogicalPrimaryWorkArea(); }
 
 IGlyphRenderer& TWin32Platform::Glyphs() { return FImpl->MadeGlyphs(); }
 

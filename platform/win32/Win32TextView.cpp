@@ -2,6 +2,7 @@
 // the framework, and Alt accelerators to the window it sits in.
 #include "platform/win32/Win32TextView.h"
 
+#include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32Glyphs.h"
 
 #include <stdexcept>
@@ -9,7 +10,7 @@
 namespace {
 
 constexpr const wchar_t* ViewProperty = L"SmiralumTextView";
-constexpr int TextViewMargin = 1;  // pixels between the border and the text, left and right
+constexpr int TextViewMargin = 1;  // logical pixels between the border and the text, left and right
 bool GQuietFocus = false;  // set while the program itself moves the focus into a view
 
 class TWin32TextView final : public ITextViewPeer {
@@ -32,8 +33,9 @@ public:
 
     void SetBounds(const TRect& r) override {
         FBounds = r;
+        const TRect d = DeviceBounds();
         if (FWindow)
-            SetWindowPos(FWindow, nullptr, r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0),
+            SetWindowPos(FWindow, nullptr, d.Left, d.Top, std::max(d.Width(), 0), std::max(d.Height(), 0),
                          SWP_NOZORDER | SWP_NOACTIVATE);
     }
     void SetVisible(bool visible) override {
@@ -50,8 +52,8 @@ public:
         else if (GetFocus() == FWindow) SetFocus(FParent);
     }
     void SetFont(const TFontSpec& font, TColor color) override {
-        // A font of the view's own: the renderer's may go when its cache is cleared.
-        const LOGFONTW log = FGlyphs.LogFont(font);
+        // A font of the view's own, at the device size: the renderer's may go when its cache is cleared.
+        const LOGFONTW log = FGlyphs.LogFont(AtDeviceSize(font, Win32WindowScale(FParent)));
         HFONT next = CreateFontIndirectW(&log);
         if (!next) throw std::runtime_error("Windows cannot make the font " + font.Name + ": " + win32::LastErrorText());
         if (FWindow) {
@@ -60,8 +62,15 @@ public:
         }
         if (FFont) DeleteObject(FFont);
         FFont = next;
+        FFontSpec = font;
         FTextColor = color;
         Repaint();
+    }
+    // The parent window now draws at another ratio: the same logical place and font in its device pixels.
+    void Rescale() {
+        SetBounds(FBounds);
+        if (FFont) SetFont(FFontSpec, FTextColor);
+        else if (FWindow) SetMargins();
     }
     void SetColor(TColor background) override {
         FBackground = background;
@@ -113,10 +122,13 @@ private:
         return style;
     }
 
+    // The bounds in the parent's device pixels.
+    TRect DeviceBounds() const { return Win32WindowScale(FParent).ToDevice(FBounds); }
+
     void Create(const std::wstring& text) {
-        FWindow = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(), Style(), FBounds.Left, FBounds.Top,
-                                  std::max(FBounds.Width(), 0), std::max(FBounds.Height(), 0), FParent, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+        const TRect d = DeviceBounds();
+        FWindow = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(), Style(), d.Left, d.Top, std::max(d.Width(), 0),
+                                  std::max(d.Height(), 0), FParent, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!FWindow) throw std::runtime_error("The text view cannot be made: " + win32::LastErrorText());
         SetPropW(FWindow, ViewProperty, this);
         FEditProc = reinterpret_cast<WNDPROC>(
@@ -130,7 +142,8 @@ private:
     // A new font brings margins of its own, derived from its character widths;
     // the memo's lines are laid out for the classic pixel a side.
     void SetMargins() {
-        SendMessageW(FWindow, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(TextViewMargin, TextViewMargin));
+        const int margin = Win32WindowScale(FParent).ToDevice(TextViewMargin);
+        SendMessageW(FWindow, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
     }
 
     void Destroy() {
@@ -234,10 +247,11 @@ private:
     TWin32GlyphRenderer& FGlyphs;
     TTextViewMenu FMenu;  // what a read-only view's context menu says
     HFONT FFont = nullptr;
+    TFontSpec FFontSpec;  // FFont's, at the logical size
     HBRUSH FBrush = nullptr;
     TColor FBackground = clWhite;
     TColor FTextColor = clBlack;
-    TRect FBounds;
+    TRect FBounds;  // logical pixels of the parent's client area
     TScrollStyle FBars = TScrollStyle::ssNone;
     bool FWrap = true;
     bool FReadOnly = false;
@@ -289,4 +303,14 @@ void RunWin32TextViewCommand(HWND edit, UINT command) {
 HWND Win32TextViewWindow(ITextViewPeer& view) {
     auto* win = dynamic_cast<TWin32TextView*>(&view);
     return win ? win->Window() : nullptr;
+}
+
+void RescaleWin32TextViews(HWND parent) {
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM) -> BOOL {
+            if (auto* view = static_cast<TWin32TextView*>(GetPropW(child, ViewProperty))) view->Rescale();
+            return TRUE;
+        },
+        0);
 }

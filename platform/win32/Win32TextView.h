@@ -16,6 +16,10 @@ std::unique_ptr<ITextViewPeer> CreateWin32TextView(HWND parent, IChildSink& sink
 // WM_CTLCOLORSTATIC and WM_CTLCOLOREDIT; nullptr when child is no view of ours.
 HBRUSH Win32TextViewColors(HWND child, HDC dc);
 
+// Places the views among parent's children and makes their fonts again at the ratio the parent draws at now
+// (Win32WindowScale), after it changed.
+void RescaleWin32TextViews(HWND parent);
+
 // Gives child the focus without its view reporting it as the user's doing (the window handing the
 // focus back on activation, or the framework moving it).
 void FocusChildQuietly(HWND child);

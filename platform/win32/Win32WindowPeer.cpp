@@ -3,11 +3,13 @@
 #include "platform/win32/Win32WindowPeer.h"
 
 #include "platform/win32/Win32Accessible.h"
+#include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32Glyphs.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Surfaces.h"
 #include "platform/win32/Win32TextView.h"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -31,11 +33,15 @@ public:
             FStyle = WS_POPUP | WS_CLIPCHILDREN;
             FExStyle = WS_EX_APPWINDOW;
         }
-        const SIZE outer = OuterSize(spec.ClientWidth, spec.ClientHeight);
+        FClientWidth = spec.ClientWidth;
+        FClientHeight = spec.ClientHeight;
         const std::wstring title = win32::Widen(spec.Title);
-        CreateWindowExW(FExStyle, ClassName, title.c_str(), FStyle, 0, 0, outer.cx, outer.cy, nullptr, nullptr,
-                        GetModuleHandleW(nullptr), this);
+        CreateWindowExW(FExStyle, ClassName, title.c_str(), FStyle, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                        this);
         if (!FWindow) throw std::runtime_error("A window cannot be made: " + win32::LastErrorText());
+        // Sized once Windows can tell the DPI of the screen the window is on.
+        UseDpi(Win32SystemWindowDpi(FWindow));
+        SetClientSize(FClientWidth, FClientHeight);
         if (spec.Accessible) FAccessible = CreateWin32Accessible(FWindow, *spec.Accessible, FContext.Post);
     }
 
@@ -49,6 +55,7 @@ public:
             FWindow = nullptr;
             // From here the window procedure no longer finds this peer.
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            ForgetWin32WindowDpi(window);
             DestroyWindow(window);
         }
         for (HICON icon : FIcons)
@@ -77,26 +84,31 @@ public:
     }
 
     void SetClientSize(int width, int height) override {
+        FClientWidth = width;
+        FClientHeight = height;
         if (!FWindow) return;
         const SIZE outer = OuterSize(width, height);
         SetWindowPos(FWindow, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    double PixelRatio() const override { return FScale.Ratio; }
+
     void MoveTo(TPoint screenPos) override {
-        if (FWindow) SetWindowPos(FWindow, nullptr, screenPos.X, screenPos.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!FWindow) return;
+        const POINT at = Win32ToDeviceScreen(screenPos);
+        SetWindowPos(FWindow, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     TPoint Position() const override {
         RECT r{};
         if (!FWindow || !GetWindowRect(FWindow, &r)) return {};
-        return {r.left, r.top};
+        return Win32ToLogicalScreen({r.left, r.top});
     }
 
     TRect FrameMargins() const override {
-        // What Windows adds around a client area of this style, hidden or shown.
-        RECT r{0, 0, 0, 0};
-        AdjustWindowRectEx(&r, FStyle, FALSE, FExStyle);
-        return {-r.left, -r.top, r.right, r.bottom};
+        // What Windows adds around a client area of this style at the window's DPI, hidden or shown.
+        const RECT r = Win32FrameAround({0, 0, 0, 0}, FStyle, FExStyle, FDpi);
+        return LogicalMargins({-r.left, -r.top, r.right, r.bottom});
     }
 
     void Show() override {
@@ -141,14 +153,14 @@ public:
 
     void Invalidate(const TRect& region) override {
         if (!FWindow || region.IsEmpty()) return;
-        const RECT r = win32::ToRECT(region);
+        const RECT r = win32::ToRECT(FScale.ToDevice(region));
         InvalidateRect(FWindow, &r, FALSE);
     }
 
     void Present(const TRect& region) override {
         if (!FWindow || !FBacking || region.IsEmpty()) return;
         HDC dc = GetDC(FWindow);
-        PresentSurface(dc, *FBacking, region);
+        PresentSurface(dc, *FBacking, FScale.ToDevice(region));
         ReleaseDC(FWindow, dc);
     }
 
@@ -178,10 +190,27 @@ public:
     }
 
 private:
-    SIZE OuterSize(int clientWidth, int clientHeight) const {
-        RECT r{0, 0, std::max(clientWidth, 0), std::max(clientHeight, 0)};
-        AdjustWindowRectEx(&r, FStyle, FALSE, FExStyle);
+    // The outer size of a window whose client area is that many logical pixels, at dpi.
+    SIZE OuterSize(int clientWidth, int clientHeight, UINT dpi) const {
+        const TDeviceScale scale{static_cast<double>(dpi) / Win32BaseDpi};
+        const RECT client{0, 0, scale.ToDevice(std::max(clientWidth, 0)), scale.ToDevice(std::max(clientHeight, 0))};
+        const RECT r = Win32FrameAround(client, FStyle, FExStyle, dpi);
         return {r.right - r.left, r.bottom - r.top};
+    }
+    SIZE OuterSize(int clientWidth, int clientHeight) const { return OuterSize(clientWidth, clientHeight, FDpi); }
+
+    // A frame's thickness in device pixels as logical pixels, each side rounded to the nearest.
+    TRect LogicalMargins(const TRect& device) const {
+        const auto side = [this](int d) { return static_cast<int>(std::lround(d / FScale.Ratio)); };
+        return {side(device.Left), side(device.Top), side(device.Right), side(device.Bottom)};
+    }
+
+    // From now on the window draws and takes input at dpi; its children and screen-reader object read it too.
+    void UseDpi(UINT dpi) {
+        FDpi = dpi ? dpi : Win32BaseDpi;
+        FScale = {static_cast<double>(FDpi) / Win32BaseDpi};
+        FInput.SetScale(FScale);
+        SetWin32WindowDpi(FWindow, FDpi);
     }
 
     // The sink may destroy this peer from any of its calls: after one, only locals are used.
@@ -195,9 +224,9 @@ private:
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(window, &ps);
-            const TRect dirty = win32::ToTRect(ps.rcPaint);
+            const TRect dirty = win32::ToTRect(ps.rcPaint);  // device pixels
             const std::weak_ptr<bool> alive = FAlive;
-            if (!dirty.IsEmpty()) FSink->PeerPaint(dirty);
+            if (!dirty.IsEmpty()) FSink->PeerPaint(FScale.ToLogicalOuter(dirty));
             // The framework may have resized the backing since the last paint: its size is taken now.
             if (!alive.expired() && FBacking && !FBacking->IsEmpty()) PresentSurface(dc, *FBacking, dirty);
             EndPaint(window, &ps);
@@ -205,6 +234,26 @@ private:
         }
         case WM_ERASEBKGND:
             return 1;  // every pixel comes from the backing surface
+        case WM_GETDPISCALEDSIZE: {
+            // Asked before a move to a screen of another DPI: the client area there is exactly the logical
+            // size at the new ratio, which a frame scaled by Windows as a whole would miss by a pixel.
+            auto* size = reinterpret_cast<SIZE*>(lParam);
+            *size = OuterSize(FClientWidth, FClientHeight, static_cast<UINT>(wParam));
+            return TRUE;
+        }
+        case WM_DPICHANGED: {
+            // Moved to a screen of another DPI, or its scale was changed: the window goes where Windows
+            // suggests, at the size for the new ratio (the suggestion's own, when it asked above), and the
+            // framework draws it anew at that ratio.
+            const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+            UseDpi(HIWORD(wParam));
+            RescaleWin32TextViews(window);
+            const SIZE outer = OuterSize(FClientWidth, FClientHeight);
+            const std::weak_ptr<bool> alive = FAlive;
+            SetWindowPos(window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            if (!alive.expired() && FSink) FSink->PeerScaleChanged(FScale.Ratio);
+            return 0;
+        }
         case WM_CLOSE:
             // The framework decides whether this hides the window or ends the program.
             FSink->PeerCloseRequest();
@@ -252,6 +301,7 @@ private:
             // system destroyed it. The framework hears it at the next turn of the loop.
             FWindow = nullptr;
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            ForgetWin32WindowDpi(window);
             FContext.Post([alive = std::weak_ptr<bool>(FAlive), self = this] {
                 if (!alive.expired() && self->FSink) self->FSink->PeerDestroyed();
             });
@@ -270,7 +320,7 @@ private:
         ClientToScreen(window, &origin);
         const TRect margins{origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
                             outer.bottom - (origin.y + client.bottom)};
-        FSink->PeerPlaced({outer.left, outer.top}, margins);
+        FSink->PeerPlaced(Win32ToLogicalScreen({outer.left, outer.top}), LogicalMargins(margins));
     }
 
     TWin32WindowContext FContext;
@@ -278,6 +328,10 @@ private:
     TWin32Accessible* FAccessible = nullptr;  // the client's object for screen readers; they may hold it longer
     DWORD FStyle = 0;
     DWORD FExStyle = 0;
+    UINT FDpi = Win32BaseDpi;  // of the screen the window is on, as Windows last told it
+    TDeviceScale FScale;       // FDpi as device pixels per logical pixel
+    int FClientWidth = 0;      // logical pixels, as the framework asked
+    int FClientHeight = 0;
     IWindowSink* FSink;          // null once the peer is going
     const TSurface* FBacking;    // owned by the framework
     std::shared_ptr<bool> FAlive;  // expires with the peer, for work that may outlive it

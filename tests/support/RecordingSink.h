@@ -83,6 +83,9 @@ public:
     }
     void PeerDestroyed() override { Calls.push_back("destroyed"); }
     void PeerCaptureLost() override { Calls.push_back("capture lost"); }
+    // Kept apart from Calls: the ratios the window was told it now draws at.
+    std::vector<double> Scales;
+    void PeerScaleChanged(double ratio) override { Scales.push_back(ratio); }
     // Kept apart from Calls: when the window system hands out the focus is its own affair.
     int Focused = 0;
     void PeerFocused() override { ++Focused; }

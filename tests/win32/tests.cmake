@@ -19,6 +19,14 @@ add_test(NAME win32.e2e_wine
 set_tests_properties(win32.e2e_wine PROPERTIES TIMEOUT 300 RUN_SERIAL ON LABELS e2e)
 smiralum_under_wine(win32.e2e_wine)
 
+# The same program at 192 DPI, beside the same at 96: sizes, clicks and a picture drawn finer. The 192 run has a
+# prefix of its own (Wine takes the DPI from it), the 96 one the shared prefix.
+add_test(NAME win32.e2e_wine_dpi
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e_wine_dpi.sh $<TARGET_FILE:Smiralum> ${CMAKE_BINARY_DIR}/wine-prefix-192dpi
+                 ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(win32.e2e_wine_dpi PROPERTIES TIMEOUT 300 RUN_SERIAL ON LABELS e2e)
+smiralum_under_wine(win32.e2e_wine_dpi)
+
 # What a Windows screen reader gets from the program's windows: the forms on the Win32 backend and an
 # Active Accessibility client in the same process (Wine does not carry the object across processes).
 add_executable(win32_accessible_tests

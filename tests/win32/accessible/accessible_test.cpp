@@ -1,6 +1,7 @@
 // The program's windows as a Windows screen reader gets them: the window's object from
 // AccessibleObjectFromWindow, its children's names and roles, their places, their default actions.
 // The client runs in the program's own process: Wine does not carry the object across processes.
+#include "framework/DeviceScale.h"
 #include "tests/win32/accessible/ProgramUnderTest.h"
 #include "platform/win32/Win32WindowPeer.h"
 // After the framework's headers, as everywhere windows.h is read.
@@ -124,6 +125,26 @@ LONG ReadDialog(IAccessible* dialog, const std::string& name, const std::vector<
     return button;
 }
 
+// Where a reader draws its focus box: the control's place on the screen, its logical bounds in the window's
+// device pixels at ratio; and the point in its middle finds it again.
+void ExpectPlaceOnScreen(IAccessible* acc, HWND window, LONG id, const TRect& bounds, double ratio) {
+    SCOPED_TRACE("child " + std::to_string(id) + " at ratio " + std::to_string(ratio));
+    const TRect device = TDeviceScale{ratio}.ToDevice(bounds);
+    LONG x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(acc->accLocation(&x, &y, &w, &h, ChildVariant(id)), S_OK);
+    POINT corner{device.Left, device.Top};
+    ClientToScreen(window, &corner);
+    EXPECT_EQ(x, corner.x);
+    EXPECT_EQ(y, corner.y);
+    EXPECT_EQ(w, device.Width());
+    EXPECT_EQ(h, device.Height());
+    VARIANT hit;
+    VariantInit(&hit);
+    ASSERT_EQ(acc->accHitTest(x + w / 2, y + h / 2, &hit), S_OK);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, id);
+}
+
 struct TWin32AccessibleTest : testing::Test {
     void SetUp() override {
         CoInitialize(nullptr);
@@ -163,24 +184,15 @@ TEST_F(TWin32AccessibleTest, TheMainWindowsObjectHasTheButtonTheLinksTheAphorism
         EXPECT_EQ(node.Action, e.Action) << id;
         IDispatch* simple = nullptr;
         EXPECT_EQ(acc->get_accChild(ChildVariant(id), &simple), S_FALSE) << "a simple element, " << id;
-        if (!e.Control) continue;
-        // Where a reader draws its focus box: the control's place on the screen.
-        LONG x = 0, y = 0, w = 0, h = 0;
-        ASSERT_EQ(acc->accLocation(&x, &y, &w, &h, ChildVariant(id)), S_OK);
-        const TRect bounds = ControlBounds(Main, e.Control);
-        POINT corner{bounds.Left, bounds.Top};
-        ClientToScreen(window, &corner);
-        EXPECT_EQ(x, corner.x) << id;
-        EXPECT_EQ(y, corner.y) << id;
-        EXPECT_EQ(w, bounds.Width()) << id;
-        EXPECT_EQ(h, bounds.Height()) << id;
-        // And the point in its middle finds it again.
-        VARIANT hit;
-        VariantInit(&hit);
-        ASSERT_EQ(acc->accHitTest(x + w / 2, y + h / 2, &hit), S_OK);
-        EXPECT_EQ(hit.vt, VT_I4);
-        EXPECT_EQ(hit.lVal, id);
+        if (e.Control) ExpectPlaceOnScreen(acc, window, id, ControlBounds(Main, e.Control), 1);
     }
+    // Moved to a screen of 192 DPI, the window draws at twice the pixels: a reader is told those.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    RECT suggested{outer.left, outer.top, outer.left + 2 * (outer.right - outer.left), outer.top + 2 * (outer.bottom - outer.top)};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    for (LONG id = 1; id <= static_cast<LONG>(std::size(expected)); ++id)
+        if (const char* control = expected[id - 1].Control) ExpectPlaceOnScreen(acc, window, id, ControlBounds(Main, control), 2);
     EXPECT_TRUE(Read(acc, 3).State & STATE_SYSTEM_FOCUSABLE);
     VARIANT focus;
     VariantInit(&focus);

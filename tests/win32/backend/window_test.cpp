@@ -1,5 +1,6 @@
 // The Win32 window peer's own cases: the mouse's capture, characters in two halves, a window
-// destroyed from outside, activation put off while disabled, the two kinds' styles and frames, the icon. What
+// destroyed from outside, activation put off while disabled, the two kinds' styles and frames, the icon, a move
+// to a screen of another DPI. What
 // every window peer promises is in tests/contract/WindowPeerContract.h, run on this one in contract_test.cpp.
 #include "platform/win32/Win32Surfaces.h"
 #include "platform/win32/Win32WindowPeer.h"
@@ -153,6 +154,80 @@ TEST_F(Win32Window, DialogHasACaptionWithACloseBoxOnlyAndItsIcon) {
     GetClientRect(Window, &client);
     EXPECT_EQ(client.right, 250);
     EXPECT_EQ(client.bottom, 120);
+}
+
+class TNoChildSink final : public IChildSink {
+public:
+    void ChildKeyDown(std::uint16_t, TShiftState) override {}
+    void ChildFocused() override {}
+};
+
+int FontHeightOf(HWND window) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+}
+
+// Windows tells a window moved to a screen of another DPI where to go. The window goes there, sized so that its
+// client area is its logical size at the new ratio; the framework hears the ratio, the memo's control takes its
+// place and font in the new device pixels, and clicks and repaints are in logical pixels as before. Back on the
+// first screen, everything is as it was.
+TEST_F(Win32Window, MovedToAScreenOfAnotherDpiDrawsAtItsRatio) {
+    Open(TWindowKind::Borderless, 60, 40);
+    TNoChildSink child;
+    std::unique_ptr<ITextViewPeer> view = Peer->CreateTextView(child);
+    view->SetFont({"Arial CE", 13}, clBlack);
+    view->SetBounds({5, 6, 35, 26});
+    view->SetVisible(true);
+    HWND edit = GetWindow(Window, GW_CHILD);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(FontHeightOf(edit), -13) << "the em height in pixels";
+
+    struct TCase {
+        UINT Dpi;
+        double Ratio;
+        RECT Suggested;
+        RECT Edit;  // in the parent's device pixels
+        int FontHeight;  // the em height in device pixels, as a negative font height gives it
+        int ClickX, ClickY;  // device pixels of a click that lands on logical (10, 20)
+    };
+    const TCase cases[] = {
+        {192, 2.0, {300, 200, 420, 280}, {10, 12, 70, 52}, -26, 21, 41},
+        {144, 1.5, {310, 210, 400, 270}, {8, 9, 53, 39}, -20, 15, 30},
+        {96, 1.0, {320, 220, 380, 260}, {5, 6, 35, 26}, -13, 10, 20},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dpi);
+        Sink.Calls.clear();
+        Sink.Scales.clear();
+        RECT suggested = c.Suggested;
+        SendMessageW(Window, WM_DPICHANGED, MAKEWPARAM(c.Dpi, c.Dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(Sink.Scales, std::vector<double>{c.Ratio});
+        EXPECT_EQ(Peer->PixelRatio(), c.Ratio);
+        RECT outer{}, client{}, box{};
+        GetWindowRect(Window, &outer);
+        GetClientRect(Window, &client);
+        EXPECT_EQ(outer.left, c.Suggested.left);
+        EXPECT_EQ(outer.top, c.Suggested.top);
+        EXPECT_EQ(client.right, c.Suggested.right - c.Suggested.left);
+        EXPECT_EQ(client.bottom, c.Suggested.bottom - c.Suggested.top);
+        GetWindowRect(edit, &box);
+        MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_EQ(win32::ToTRect(box), win32::ToTRect(c.Edit));
+        EXPECT_EQ(FontHeightOf(edit), c.FontHeight);
+
+        SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON, At(c.ClickX, c.ClickY));
+        SendMessageW(Window, WM_LBUTTONUP, 0, At(c.ClickX, c.ClickY));
+        const std::vector<std::string> clicked = {"down L left 10,20", "up L none 10,20"};
+        EXPECT_EQ(Sink.Calls, clicked);
+
+        PumpPending();
+        ValidateRect(Window, nullptr);
+        Sink.Calls.clear();
+        Peer->Invalidate({40, 2, 50, 12});
+        ASSERT_TRUE(PumpUntil([&] { return Sink.Paints() > 0; }));
+        EXPECT_EQ(Sink.Calls, std::vector<std::string>{"paint 40,2,50,12"});
+    }
 }
 
 TEST(Win32Surfaces, IconOfAnEmptySurfaceIsNoneAndOfAPictureIsOpaque) {
