@@ -123,6 +123,36 @@ TRect ClipTo(Int64 left, Int64 top, Int64 right, Int64 bottom, const TRect& clip
             into(bottom, clip.Top, clip.Bottom)};
 }
 
+// The font a laid-out text is drawn with on the device. Hinted advances do not grow exactly with the size, so at
+// some ratios (1.25 and 2.5 for the links) a line is several pixels wider at the device size than its logical
+// width times the ratio, and a label sized to its text (the rect) would cut off its last letter. Such text is
+// drawn a device pixel size smaller, as often as needed, until every line that fits its rect logically fits it on
+// the device as well. A letter's advance runs on past its ink by its side bearing, about a sixteenth of the em
+// for most letters, so a line may overrun by that much with every letter still whole; holding the text to its
+// bare advance would make it a size smaller at 2 and 3 as well, for nothing. A line already wider than its rect
+// is cut at every scale and changes nothing here.
+TFontSpec DeviceFontWithin(IGlyphRenderer& glyphs, const TFontSpec& font, const TDeviceScale& scale,
+                           const std::vector<TTextLine>& lines, const std::vector<int>& widths,
+                           const std::vector<Int64>& lefts, const TRect& rect) {
+    TFontSpec device = AtDeviceSize(font, scale);
+    if (scale.IsIdentity()) return device;
+    // A quarter smaller at most: a renderer that measures far wider than its size is broken, not hinted.
+    const int smallest = std::max(1, device.PixelHeight * 3 / 4);
+    const auto fits = [&] {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Int64 left = lefts[i];
+            if (lines[i].Text.empty() || left < rect.Left || left + widths[i] > rect.Right) continue;
+            const int deviceLeft = scale.ToDevice(static_cast<int>(left));
+            const int bearing = device.PixelHeight / 16;
+            if (Int64{deviceLeft} + glyphs.TextWidth(device, lines[i].Text) - bearing > scale.ToDevice(rect.Right))
+                return false;
+        }
+        return true;
+    };
+    while (device.PixelHeight > smallest && !fits()) --device.PixelHeight;
+    return device;
+}
+
 }  // namespace
 
 int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& rect, unsigned format) {
@@ -178,18 +208,25 @@ int DrawFormattedText(const TTextTarget& target, std::string_view text, TRect& r
     else if (singleLine && (format & DT_BOTTOM))
         firstTop = rect.Bottom - lineHeight;
 
-    const TDeviceScale& scale = target.Scale;
-    const TFontSpec deviceFont = AtDeviceSize(font, scale);
-    const TRect deviceClip = scale.ToDevice(clip);
     const Int64 rectWidth = Int64{rect.Right} - rect.Left;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const TTextLine& line = lines[i];
-        const Int64 width = widths[i];
+    std::vector<Int64> lefts;
+    lefts.reserve(lines.size());
+    for (const Int64 width : widths) {
         Int64 x = rect.Left;
         if (format & DT_CENTER)
             x = rect.Left + (rectWidth - width) / 2;  // / truncates toward zero
         else if (format & DT_RIGHT)
             x = rect.Right - width;
+        lefts.push_back(x);
+    }
+
+    const TDeviceScale& scale = target.Scale;
+    const TFontSpec deviceFont = (format & DT_NOCLIP) ? AtDeviceSize(font, scale)
+                                                      : DeviceFontWithin(glyphs, font, scale, lines, widths, lefts, rect);
+    const TRect deviceClip = scale.ToDevice(clip);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TTextLine& line = lines[i];
+        const Int64 x = lefts[i];
         const Int64 top = firstTop + lineHeight * static_cast<Int64>(i);
         // A line whose cell does not even start inside the int range has no pixel inside any view.
         if (!FitsInt(x) || !FitsInt(top) || line.Text.empty()) continue;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -107,6 +108,39 @@ TEST_F(TDeviceScaleTest, TextIsLaidOutInLogicalPixelsAndDrawnAtTheDeviceSize) {
         int width = 0;
         for (const TPoint& p : first) width += p.Y == first.front().Y && p.X < em / 2;
         EXPECT_EQ(width, em / 2 - 1) << ratio << ": the glyph's own width at the device size";
+    }
+}
+
+// A label is as wide as its text in logical pixels. Where the text at the device size comes out wider than that
+// width times the ratio (the box font's advance, half the em rounded down, does so at every ratio for a 13-pixel
+// em), it is drawn a size smaller rather than losing its last letter to the label's edge.
+TEST_F(TDeviceScaleTest, ALabelSizedToItsTextKeepsEveryLetterAtEveryRatio) {
+    const std::string text = "abcdefghij";
+    for (double ratio : kRatios) {
+        const TDeviceScale s{ratio};
+        TBitmap b;
+        b.Canvas().Brush().Color = clWhite;
+        b.SetSize(100, 20);
+        b.SetScale(s);
+        b.Canvas().Font().SetHeight(-13);
+        b.Canvas().Font().SetColor(clBlack);
+        TRect r{0, 0, b.Canvas().TextWidth(text), 20};
+        DrawTextA(b.Canvas().Handle(), text.c_str(), -1, r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+
+        // Each letter is a box: the runs of ink across the surface's middle row.
+        const TSurface& surface = *b.Surface();
+        std::vector<int> runs;
+        for (int x = 0, y = surface.Height() / 2; x < surface.Width(); ++x) {
+            const bool ink = ColorOf(surface.At(x, y)) == clBlack;
+            const bool inkBefore = x > 0 && ColorOf(surface.At(x - 1, y)) == clBlack;
+            if (ink && !inkBefore) runs.push_back(0);
+            if (ink) ++runs.back();
+        }
+        ASSERT_EQ(runs.size(), text.size()) << ratio;
+        EXPECT_EQ(std::count(runs.begin(), runs.end(), runs.front()), static_cast<long>(runs.size()))
+            << ratio << ": the last letter is as wide as the others";
+        const int em = static_cast<int>(std::lround(13 * ratio));
+        EXPECT_GE(runs.front(), em * 3 / 4 / 2 - 1) << ratio << ": a size smaller, not shrunk out of shape";
     }
 }
 
