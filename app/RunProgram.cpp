@@ -35,6 +35,6 @@ int RunProgram(IPlatform& platform, const TResources& resources, const std::stri
 
 int ReportStartupFailure(IPlatform& platform, const std::exception& failure) {
     // To a box as well as standard error, for whoever started the program from the desktop menu.
-    platform.ShowError(StartFailureTitle, failure.what());
+    platform.ShowError(StartFailureTitle, failure.what(), nullptr);
     return 1;
 }

@@ -43,7 +43,7 @@ int main(int, char** argv) {
     }
     // Started from a desktop menu there is no terminal to read standard error: a box says it too.
     if (const std::string why = platform->WhyScreenCannotShowProgram(); !why.empty()) {
-        platform->ShowError(StartFailureTitle, why);
+        platform->ShowError(StartFailureTitle, why, nullptr);
         return 1;
     }
     // The title is the name the program is known by, as Smiralum.exe gives it on Windows; the file itself is

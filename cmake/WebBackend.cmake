@@ -18,6 +18,7 @@ endforeach()
 set(SKIP_INSTALL_ALL ON)
 add_subdirectory(${SMIRALUM_FREETYPE_SOURCE} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL SYSTEM)
 target_compile_options(freetype PRIVATE -w)
+target_compile_definitions(freetype PRIVATE "FT_CONFIG_MODULES_H=\"${CMAKE_SOURCE_DIR}/platform/web/FreeTypeModules.h\"")
 
 add_library(smiralum_platform_freetype STATIC ${PLATFORM_FREETYPE_SOURCES})
 target_link_libraries(smiralum_platform_freetype PUBLIC smiralum_framework PRIVATE freetype)

@@ -50,4 +50,8 @@ void TApplication::Terminate() {
     FPlatform.WakeUp();
 }
 
-void TApplication::HandleException(const std::exception& e) { FPlatform.ShowError(FTitle, e.what()); }
+void TApplication::HandleException(const std::exception& e) {
+    // The box stays in front of the window the user was working in, which takes no input until it is closed.
+    IWindowPeer* owner = FActiveForm && FActiveForm->Visible() ? FActiveForm->Peer() : nullptr;
+    FPlatform.ShowError(FTitle, e.what(), owner);
+}

@@ -2,6 +2,7 @@
 #include "framework/Forms.h"
 
 #include "framework/ControlTree.h"
+#include "framework/KeyPolicy.h"
 #include "framework/Raster.h"
 #include "framework/Resources.h"
 
@@ -371,9 +372,7 @@ void TCustomForm::PeerKeyDown(std::uint16_t vk, TShiftState shift) {
         if (vk == VK_TAB) mask = DLGC_WANTTAB;
         else if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN) mask = DLGC_WANTARROWS;
         else if (vk == VK_RETURN || vk == VK_ESCAPE) mask = DLGC_WANTALLKEYS;
-        // A key acts on its own press: held down, Enter would press the next window's default button
-        // as soon as this one closes. Tab and the arrows may go on moving the focus.
-        if ((shift & ssRepeat) && mask == DLGC_WANTALLKEYS) return;
+        if (!KeyDownActs(vk, shift)) return;
         shift &= static_cast<TShiftState>(~ssRepeat);
         // A dialog key the focused control does not want goes to the form, which offers it around.
         if (mask && !(focus && (focus->DialogCode() & mask)) && Perform(CM_DIALOGKEY, vk, shift) != 0) return;
@@ -392,8 +391,8 @@ void TCustomForm::PeerKeyUp(std::uint16_t vk, TShiftState shift) {
     });
 }
 
-void TCustomForm::PeerChar(char32_t ch, bool alt) {
-    if (!FInputEnabled) return;
+void TCustomForm::PeerChar(char32_t ch, bool alt, bool repeat) {
+    if (!FInputEnabled || !CharacterActs(ch, repeat)) return;
     Guarded([&] {
         TWinControl* focus = FActiveControl;
         const bool focusTakesChars = focus && (focus->DialogCode() & DLGC_WANTCHARS);

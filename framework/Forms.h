@@ -139,7 +139,7 @@ private:
     void PeerMouseUp(TMouseButton button, TShiftState shift, TPoint pos) override;
     void PeerKeyDown(std::uint16_t vk, TShiftState shift) override;
     void PeerKeyUp(std::uint16_t vk, TShiftState shift) override;
-    void PeerChar(char32_t ch, bool alt) override;
+    void PeerChar(char32_t ch, bool alt, bool repeat) override;
     void PeerCloseRequest() override;
     void PeerCaptureLost() override;
     void PeerPlaced(TPoint framePos, const TRect& frameMargins) override;

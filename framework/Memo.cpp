@@ -1,6 +1,8 @@
 // TMemo: settings and lines kept here, shown and scrolled by the native text view.
 #include "framework/Memo.h"
 
+#include <algorithm>
+
 TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
     TabStop = true;
     AccessibleRole = arNative;  // the toolkit's text view describes its text itself
@@ -45,6 +47,12 @@ void TMemo::SetWordWrap(bool wrap) {
 const TTextViewMenu& TMemo::ReadOnlyMenu() {
     static const TTextViewMenu menu{{"&Kopírovat", "Ctrl+C"}, {"Vybrat &vše", "Ctrl+A"}};
     return menu;
+}
+
+TTextViewMenuState TTextViewMenu::StateFor(const TTextSelectionFacts& facts) const {
+    const std::size_t from = std::min(facts.SelStart, facts.SelEnd), to = std::max(facts.SelStart, facts.SelEnd);
+    // Copying needs something selected; selecting everything needs text that is not all selected already.
+    return {from != to, facts.Length > 0 && !(from == 0 && to >= facts.Length)};
 }
 
 unsigned TMemo::DialogCode() const {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
-void IPlatform::ShowError(const std::string& title, const std::string& message) {
+void IPlatform::ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) {
+    (void)owner;
     std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
 }

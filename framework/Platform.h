@@ -6,6 +6,7 @@
 #include "framework/Surface.h"
 #include "framework/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,11 +24,14 @@ public:
     virtual void PeerMouseDown(TMouseButton button, TShiftState shift, TPoint pos, bool doubleClick) = 0;
     virtual void PeerMouseMove(TShiftState shift, TPoint pos) = 0;
     virtual void PeerMouseUp(TMouseButton button, TShiftState shift, TPoint pos) = 0;
-    // vk is a Windows virtual key code (VK_RETURN, 'A' for the A key, ...).
+    // vk is a Windows virtual key code (VK_RETURN, 'A' for the A key, ...); shift holds ssRepeat for a key
+    // that was already down.
     virtual void PeerKeyDown(std::uint16_t vk, TShiftState shift) = 0;
     virtual void PeerKeyUp(std::uint16_t vk, TShiftState shift) = 0;
-    // A typed character as a Unicode code point; alt is true when Alt was held.
-    virtual void PeerChar(char32_t ch, bool alt) = 0;
+    // Every character the window system gives for a key press, as a Unicode code point, control characters
+    // (Enter's, Ctrl with a letter's) included: the framework decides what is text (KeyPolicy.h). alt: Alt was
+    // held; repeat: the key was already down (auto-repeat, or held since before the window had the focus).
+    virtual void PeerChar(char32_t ch, bool alt, bool repeat) = 0;
     // The user asked to close the window (close box, taskbar, window manager).
     virtual void PeerCloseRequest() = 0;
     // The window system took the mouse away in the middle of a press (a system dialog, another
@@ -97,11 +101,28 @@ struct TTextViewMenuItem {
     std::string Shortcut;
 };
 
-// The context menu a read-only text view offers instead of the toolkit's own: copying the selection (while
-// there is one) and selecting the whole text (while there is any). An editable view keeps the toolkit's.
+// What a text view knows of its text as its menu opens: the text's length and the selection's two ends, in
+// the view's own units (characters, UTF-16 units, a line break as one or two), alike for all three.
+struct TTextSelectionFacts {
+    std::size_t Length = 0;
+    std::size_t SelStart = 0;
+    std::size_t SelEnd = 0;
+};
+
+// Which of the menu's items can be chosen now; the others are shown greyed.
+struct TTextViewMenuState {
+    bool Copy = false;
+    bool SelectAll = false;
+};
+
+// The context menu a read-only text view offers instead of the toolkit's own: copying the selection and
+// selecting the whole text. An editable view keeps the toolkit's.
 struct TTextViewMenu {
     TTextViewMenuItem Copy;
     TTextViewMenuItem SelectAll;
+    // Which items can be chosen with the view's text and selection as they are: decided by the framework
+    // (Memo.cpp), shown by the view as it opens the menu.
+    TTextViewMenuState StateFor(const TTextSelectionFacts& facts) const;
 };
 
 // A native multi-line plain-text view (a memo). The framework sets everything before the first
@@ -204,6 +225,7 @@ public:
     // Wakes a waiting RunLoop so that it asks keepRunning again.
     virtual void WakeUp() = 0;
     // Shows an error that reached the framework's default handler; the program carries on afterwards.
-    // The default writes it to standard error; a backend with windows shows a message box.
-    virtual void ShowError(const std::string& title, const std::string& message);
+    // The default writes it to standard error; a backend with windows shows a message box as well, kept in
+    // front of owner: the window the framework chose (the active form's), or none (at start-up).
+    virtual void ShowError(const std::string& title, const std::string& message, IWindowPeer* owner);
 };

@@ -73,13 +73,40 @@ var SmiralumStart = (function () {
     return fetch(path).then(function (response) {
       if (!response.ok) throw new Error(path + ": " + response.status);
       return response.arrayBuffer();
-    }).then(function (buffer) { return [path, new Uint8Array(buffer)]; });
+    }).then(function (buffer) { return new Uint8Array(buffer); });
   }
+  // The files of a tar archive (the build writes it in the GNU form with short names), each checked against its
+  // header's checksum, so that a damaged or cut-off download is told rather than handed to the program.
+  function untar(bytes, folder) {
+    const ascii = function (at, length) {
+      let text = "";
+      for (let i = at; i < at + length && bytes[i] !== 0; ++i) text += String.fromCharCode(bytes[i]);
+      return text;
+    };
+    const files = [];
+    for (let at = 0; ; ) {
+      if (at + 512 > bytes.length) throw new Error(folder + ".tar is cut off");
+      let sum = 0, empty = true;
+      for (let i = at; i < at + 512; ++i) {
+        sum += i >= at + 148 && i < at + 156 ? 32 : bytes[i];
+        if (bytes[i] !== 0) empty = false;
+      }
+      if (empty) return files;  // the archive's end
+      const size = parseInt(ascii(at + 124, 12), 8);
+      if (parseInt(ascii(at + 148, 8), 8) !== sum || !(size >= 0) || at + 512 + size > bytes.length)
+        throw new Error(folder + ".tar is damaged");
+      const type = bytes[at + 156];
+      if (type === 0 || type === 48 /* "0": a file */)
+        files.push([folder + "/" + ascii(at, 100), bytes.subarray(at + 512, at + 512 + size)]);
+      at += 512 + Math.ceil(size / 512) * 512;
+    }
+  }
+  // The fonts, and the pictures with the index.txt that lists them for the program in one archive.
   const fonts = ["Regular", "Bold", "Italic", "BoldItalic"].map(function (f) { return "fonts/LiberationSans-" + f + ".ttf"; });
-  // The pictures' files, as the build lists them in res/index.txt, which the program reads: all asked for at once.
-  const pictures = [@SMIRALUM_RESOURCE_FILES@];
-  const files = Promise.all(["res/index.txt"].concat(fonts, pictures.map(function (f) { return "res/" + f; }))
-    .map(fetchBytes));
+  const files = Promise.all(fonts.map(function (path) {
+    return fetchBytes(path).then(function (bytes) { return [[path, bytes]]; });
+  }).concat(fetchBytes("res.tar").then(function (bytes) { return untar(bytes, "res"); })))
+    .then(function (lists) { return [].concat.apply([], lists); });
   files.catch(function (e) {
     fail("Smiralum nemohl načíst své obrázky nebo písmo (" + e.message + "). Zkontrolujte připojení a zkuste to znovu.",
          "Smiralum could not load its pictures or fonts (" + e.message + "). Check the connection and try again.");
@@ -91,7 +118,8 @@ var SmiralumStart = (function () {
       files.then(function (all) {
         Module.FS.mkdir("/res");
         Module.FS.mkdir("/fonts");
-        for (const [path, bytes] of all) Module.FS.writeFile("/" + path, bytes);
+        // The file system keeps the fetched bytes as they are instead of copying megabytes of them.
+        for (const [path, bytes] of all) Module.FS.writeFile("/" + path, bytes, { canOwn: true });
         performance.mark("files-ready");
         Module.removeRunDependency("site files");
       }, function () { /* told above */ });

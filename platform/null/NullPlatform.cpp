@@ -64,8 +64,9 @@ void TNullPlatform::RunLoop(const std::function<bool()>& keepRunning) {
     FlushPaints();
 }
 
-void TNullPlatform::ShowError(const std::string& title, const std::string& message) {
+void TNullPlatform::ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) {
     FErrors.push_back(title + ": " + message);
+    FErrorOwners.push_back(owner);
 }
 
 TNullWindowPeer::TNullWindowPeer(TNullPlatform& platform, IWindowSink& sink, const TWindowSpec& spec,

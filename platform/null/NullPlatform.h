@@ -31,7 +31,7 @@ public:
     // virtual clock jumps to the next one. Throws when the loop would wait for ever.
     void RunLoop(const std::function<bool()>& keepRunning) override;
     void WakeUp() override {}
-    void ShowError(const std::string& title, const std::string& message) override;
+    void ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) override;
 
     // Test controls.
     void SetScreenRect(const TRect& screen) { FScreenRect = screen; }
@@ -48,6 +48,8 @@ public:
     // The moment the next timer wake-up is asked for, -1 when none is.
     std::int64_t WakeupDueMs() const { return FOnWakeup ? FWakeupDue : -1; }
     const std::vector<std::string>& Errors() const { return FErrors; }
+    // The owner each error was shown with, in the same order.
+    const std::vector<IWindowPeer*>& ErrorOwners() const { return FErrorOwners; }
     const std::vector<TNullWindowPeer*>& Windows() const { return FWindows; }
     void Forget(TNullWindowPeer* peer);
 
@@ -60,6 +62,7 @@ private:
     std::function<void()> FOnWakeup;
     std::deque<std::function<void()>> FPosted;
     std::vector<std::string> FErrors;
+    std::vector<IWindowPeer*> FErrorOwners;
     std::vector<TNullWindowPeer*> FWindows;
 };
 

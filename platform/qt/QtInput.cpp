@@ -59,17 +59,15 @@ TKeyPressTold KeyPressOf(int key, Qt::KeyboardModifiers modifiers, const QString
     if (repeat) told.Shift |= ssRepeat;
     told.Vk = VirtualKeyOf(key);
     told.Alt = (modifiers & Qt::AltModifier) != 0;
-    // A held key types its character once: a held accelerator must not press its button again.
-    if (repeat) return told;
+    told.Repeat = repeat;
     QString typed = text;
-    if (typed.isEmpty() && told.Alt && key >= 0x20 && key <= 0xFF && QChar::isPrint(static_cast<char32_t>(key))) {
-        // With Alt held some keyboards give no text. Qt numbers the keys of printable Latin-1
-        // characters by the character itself (letters in upper case), which is the key's text.
+    if (typed.isEmpty() && told.Alt && key >= 0x20 && key <= 0xFF) {
+        // With Alt held some keyboards give no text. Qt numbers the keys of Latin-1 characters by the
+        // character itself (letters in upper case), which is the key's text.
         const QChar ch(key);
         typed = (told.Shift & ssShift) ? ch.toUpper() : ch.toLower();
     }
-    for (const char32_t ch : typed.toUcs4())
-        if (QChar::isPrint(ch)) told.Chars.push_back(ch);
+    told.Chars = typed.toStdU32String();
     return told;
 }
 

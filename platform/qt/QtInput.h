@@ -54,12 +54,14 @@ bool ButtonOf(Qt::MouseButton b, TMouseButton& out);
 // The Windows virtual key code of a Qt key, or 0 for keys the program never meets.
 std::uint16_t VirtualKeyOf(int key);
 
-// What a key press tells the window's sink: a key-down (when Vk is not 0), then each character typed.
+// What a key press tells the window's sink: a key-down (when Vk is not 0), then each character the key gave,
+// control characters and repeats included (the framework decides which of them act).
 struct TKeyPressTold {
     std::uint16_t Vk = 0;
-    TShiftState Shift = 0;
-    std::u32string Chars;  // printable characters only; none for a press that repeats a key already down
-    bool Alt = false;      // Alt was held: the characters are accelerators
+    TShiftState Shift = 0;  // with ssRepeat for a press that repeats a key already down
+    std::u32string Chars;
+    bool Alt = false;     // Alt was held: the characters are accelerators
+    bool Repeat = false;  // the key was already down
 };
 // key, modifiers and text as Qt gives them; repeat: the press repeats a key already down (TQtKeyRepeats).
 TKeyPressTold KeyPressOf(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool repeat);

@@ -266,14 +266,14 @@ void TQtPlatform::WakeUp() {
     QCoreApplication::postEvent(&target, new QEvent(FImpl->WakeType));
 }
 
-void TQtPlatform::ShowError(const std::string& title, const std::string& message) {
-    IPlatform::ShowError(title, message);
+void TQtPlatform::ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) {
+    IPlatform::ShowError(title, message, owner);
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
     // Qt cannot paint on a palette screen (its box would stay blank); X's own core drawing can.
     if (const QScreen* screen = QGuiApplication::primaryScreen();
         platform == QLatin1String("xcb") && screen && screen->depth() < 15 && ShowX11MessageBox(title, message))
         return;
-    QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(message));
+    QMessageBox::critical(owner ? QtPeerWidget(*owner) : nullptr, QString::fromStdString(title), QString::fromStdString(message));
 }
 

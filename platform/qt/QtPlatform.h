@@ -58,7 +58,7 @@ public:
     void WakeUp() override;
     // A message box; written to standard error as well, and only there on the offscreen platform,
     // where nobody could close a box.
-    void ShowError(const std::string& title, const std::string& message) override;
+    void ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) override;
 
 private:
     struct TImpl;

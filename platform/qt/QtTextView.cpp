@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -95,16 +96,20 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent* e) override {
         if (!isReadOnly()) return QPlainTextEdit::contextMenuEvent(e);
+        const QTextCursor caret = textCursor();
+        const TTextViewMenuState state = Menu.StateFor({static_cast<std::size_t>(document()->characterCount() - 1),
+                                                        static_cast<std::size_t>(caret.selectionStart()),
+                                                        static_cast<std::size_t>(caret.selectionEnd())});
         QMenu menu(this);
         QAction* copy = menu.addAction(QString::fromStdString(Menu.Copy.Caption), this, &QPlainTextEdit::copy);
         copy->setObjectName(QStringLiteral("edit-copy"));
         copy->setShortcut(QKeySequence(QString::fromStdString(Menu.Copy.Shortcut), QKeySequence::PortableText));
-        copy->setEnabled(textCursor().hasSelection());
+        copy->setEnabled(state.Copy);
         menu.addSeparator();
         QAction* all = menu.addAction(QString::fromStdString(Menu.SelectAll.Caption), this, &QPlainTextEdit::selectAll);
         all->setObjectName(QStringLiteral("select-all"));
         all->setShortcut(QKeySequence(QString::fromStdString(Menu.SelectAll.Shortcut), QKeySequence::PortableText));
-        all->setEnabled(!document()->isEmpty());
+        all->setEnabled(state.SelectAll);
         menu.exec(e->globalPos());
     }
 

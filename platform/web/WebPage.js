@@ -5,7 +5,8 @@ var SmiralumPage = (function () {
   "use strict";
   // Event kinds, as WebPlatform.cpp reads them: [kind, target id, ...arguments].
   const EV = { NOTHING: 0, DOWN: 1, MOVE: 2, UP: 3, KEYDOWN: 4, KEYUP: 5, CHAR: 6, CLOSE: 7, PLACED: 8, WAKE: 9,
-               CHILDKEY: 10, CHILDFOCUS: 11, CAPTURELOST: 12, ACTION: 13, FOCUSED: 14, SCALE: 15 };
+               CHILDKEY: 10, CHILDFOCUS: 11, CAPTURELOST: 12, ACTION: 13, FOCUSED: 14, SCALE: 15,
+               CHILDMENU: 16 };
   const SS = { SHIFT: 1, ALT: 2, CTRL: 4, LEFT: 8, RIGHT: 16, MIDDLE: 32, DOUBLE: 64, REPEAT: 128 };
   // The double-click time and distance of the desktop's defaults.
   const DOUBLE_MS = 500, DOUBLE_PX = 4;
@@ -135,6 +136,13 @@ var SmiralumPage = (function () {
                     AltRight: 18, F1: 112, F2: 113, F3: 114, F4: 115, F5: 116, F10: 121 };
     return table[code] || 0;
   }
+  // The character a key gives, as Windows gives it (0: none): Ctrl with a letter gives its control character,
+  // with another key nothing. The program decides which characters are text.
+  function keyCharacter(e) {
+    if ([...e.key].length !== 1) return 0;
+    if (e.ctrlKey && !e.altKey) return /^[@-_a-z]$/i.test(e.key) ? e.key.toUpperCase().charCodeAt(0) & 0x1f : 0;
+    return e.key.codePointAt(0);
+  }
   // Keys the page keeps from the browser while the program has them: moving the focus, pressing, scrolling.
   function ownsKey(e, vk) {
     return vk === 13 || vk === 27 || vk === 9 || vk === 32 || (vk >= 33 && vk <= 40) || (e.altKey && vk >= 65);
@@ -163,9 +171,11 @@ var SmiralumPage = (function () {
     const win = windows.get(active);
     if (!win || !win.shown || !win.enabled) return;
     let shift = modifiers(e);
-    if (down && (e.repeat || heldAtActivate.has(e.code))) shift |= SS.REPEAT;
+    const repeat = down && (e.repeat || heldAtActivate.has(e.code));
+    if (repeat) shift |= SS.REPEAT;
     if (vk) push([down ? EV.KEYDOWN : EV.KEYUP, win.id, vk, shift]);
-    if (down && !e.ctrlKey && [...e.key].length === 1 && e.key >= " ") push([EV.CHAR, win.id, e.key.codePointAt(0), e.altKey ? 1 : 0]);
+    const typed = down ? keyCharacter(e) : 0;
+    if (typed) push([EV.CHAR, win.id, typed, e.altKey ? 1 : 0, repeat ? 1 : 0]);
     if (ownsKey(e, vk)) e.preventDefault();
   }
 
@@ -464,7 +474,9 @@ var SmiralumPage = (function () {
       if (!win.enabled) return;
       const r = el.getBoundingClientRect();
       const fromKeys = e.button !== 2 && e.clientX === 0 && e.clientY === 0;
-      openMenu(el, fromKeys ? r.left + 4 : e.clientX, fromKeys ? r.top + 4 : e.clientY);
+      // Which items can be chosen is the program's to say (viewOpenMenu): it is told the text and selection.
+      push([EV.CHILDMENU, id, el.value.length, el.selectionStart, el.selectionEnd,
+            Math.round(fromKeys ? r.left + 4 : e.clientX), Math.round(fromKeys ? r.top + 4 : e.clientY)]);
     });
     win.client.appendChild(el);
     views.set(id, el);
@@ -546,19 +558,23 @@ var SmiralumPage = (function () {
     b.addEventListener("click", () => { closeMenu(); act(); });
     return b;
   }
-  function openMenu(view, x, y) {
+  function viewOpenMenu(id, x, y, copyEnabled, allEnabled) {
+    const view = views.get(id);
+    if (view && !view.hidden) openMenu(view, x, y, copyEnabled, allEnabled);
+  }
+  function openMenu(view, x, y, copyEnabled, allEnabled) {
     closeMenu();
     const selected = view.value.slice(view.selectionStart, view.selectionEnd);
     const box = document.createElement("div");
     box.className = "text-menu";
     box.setAttribute("role", "menu");
-    const copy = menuItem(view.menu.copy, selected.length > 0, () => {
+    const copy = menuItem(view.menu.copy, copyEnabled, () => {
       const done = navigator.clipboard && navigator.clipboard.writeText(selected);
       if (done) done.catch(() => document.execCommand("copy"));
       else document.execCommand("copy");
     });
     const line = document.createElement("hr");
-    const all = menuItem(view.menu.all, view.value.length > 0, () => view.select());
+    const all = menuItem(view.menu.all, allEnabled, () => view.select());
     box.append(copy, line, all);
     box.style.left = x + "px";
     box.style.top = y + "px";
@@ -614,5 +630,5 @@ var SmiralumPage = (function () {
   return { EV, start, push, waitForEvent, take, schedule, screenSize, pixelRatio, createWindow, destroyWindow, setTitle,
            setSize, moveTo, show, setEnabled, setModal, activate, present, createView, destroyView, viewBounds,
            viewVisible, viewEnabled, viewFocused, viewFont, viewColor, viewReadOnly, viewScrollBars, viewWordWrap,
-           viewText, viewMenu, viewLabel, mirrorWindow, mirror, showError, ended };
+           viewText, viewMenu, viewOpenMenu, viewLabel, mirrorWindow, mirror, showError, ended };
 })();

@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 // The page's event kinds (SmiralumPage.EV in WebPage.js).
 enum TEventKind {
     evNothing = 0, evDown, evMove, evUp, evKeyDown, evKeyUp, evChar, evClose, evPlaced, evWake,
-    evChildKey, evChildFocus, evCaptureLost, evAction, evFocused, evScale
+    evChildKey, evChildFocus, evCaptureLost, evAction, evFocused, evScale, evChildMenu
 };
 constexpr int MaxEventInts = 8;
 
@@ -87,8 +88,9 @@ void TWebPlatform::RunLoop(const std::function<bool()>& keepRunning) {
 
 void TWebPlatform::WakeUp() { WebPushNothing(); }
 
-void TWebPlatform::ShowError(const std::string& title, const std::string& message) {
-    IPlatform::ShowError(title, message);
+void TWebPlatform::ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) {
+    // The page's box stands above every window.
+    IPlatform::ShowError(title, message, owner);
     WebShowError(title.c_str(), message.c_str());
 }
 
@@ -140,11 +142,14 @@ void TWebPlatform::Dispatch(const int* e) {
             if (auto it = FWindows.find(id); it != FWindows.end()) it->second->FollowPixelRatio(ratio);
         return;
     }
-    if (kind == evChildKey || kind == evChildFocus) {
+    if (kind == evChildKey || kind == evChildFocus || kind == evChildMenu) {
         const auto it = FViews.find(e[1]);
         if (it == FViews.end()) return;
+        const auto count = [](int n) { return static_cast<std::size_t>(std::max(n, 0)); };
         if (kind == evChildKey)
             it->second->Sink().ChildKeyDown(static_cast<std::uint16_t>(e[2]), static_cast<TShiftState>(e[3]));
+        else if (kind == evChildMenu)
+            it->second->OpenMenu({count(e[2]), count(e[3]), count(e[4])}, {e[5], e[6]});
         else
             it->second->Sink().ChildFocused();
         return;
@@ -162,7 +167,7 @@ void TWebPlatform::Dispatch(const int* e) {
     case evUp: sink.PeerMouseUp(static_cast<TMouseButton>(e[2]), shift(e[3]), {e[4], e[5]}); break;
     case evKeyDown: sink.PeerKeyDown(static_cast<std::uint16_t>(e[2]), shift(e[3])); break;
     case evKeyUp: sink.PeerKeyUp(static_cast<std::uint16_t>(e[2]), shift(e[3])); break;
-    case evChar: sink.PeerChar(static_cast<char32_t>(e[2]), e[3] != 0); break;
+    case evChar: sink.PeerChar(static_cast<char32_t>(e[2]), e[3] != 0, e[4] != 0); break;
     case evClose: sink.PeerCloseRequest(); break;
     case evPlaced: window.Placed({e[2], e[3]}); break;
     case evCaptureLost: sink.PeerCaptureLost(); break;

@@ -38,7 +38,7 @@ public:
     void RunLoop(const std::function<bool()>& keepRunning) override;
     void WakeUp() override;
     // A box in the page, in Czech and English as the page's own messages; the program carries on.
-    void ShowError(const std::string& title, const std::string& message) override;
+    void ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) override;
 
     // Tells the page that the program has ended with this code: it then offers to start it again.
     static void ProgramEnded(int exitCode);

@@ -25,6 +25,8 @@ EM_JS(void, WebViewLabel, (int id, const char* name), { SmiralumPage.viewLabel(i
 EM_JS(void, WebViewText, (int id, const char* text), { SmiralumPage.viewText(id, UTF8ToString(text)); });
 EM_JS(void, WebViewMenu, (int id, const char* copy, const char* copyKeys, const char* all, const char* allKeys),
       { SmiralumPage.viewMenu(id, UTF8ToString(copy), UTF8ToString(copyKeys), UTF8ToString(all), UTF8ToString(allKeys)); });
+EM_JS(void, WebViewOpenMenu, (int id, int x, int y, int copy, int all),
+      { SmiralumPage.viewOpenMenu(id, x, y, copy !== 0, all !== 0); });
 
 namespace {
 
@@ -76,8 +78,14 @@ void TWebTextView::SetLines(const std::vector<std::string>& lines) {
 }
 
 void TWebTextView::SetMenu(const TTextViewMenu& menu) {
+    FMenu = menu;
     WebViewMenu(FId, menu.Copy.Caption.c_str(), menu.Copy.Shortcut.c_str(), menu.SelectAll.Caption.c_str(),
                 menu.SelectAll.Shortcut.c_str());
+}
+
+void TWebTextView::OpenMenu(const TTextSelectionFacts& facts, TPoint at) {
+    const TTextViewMenuState state = FMenu.StateFor(facts);
+    WebViewOpenMenu(FId, at.X, at.Y, state.Copy, state.SelectAll);
 }
 
 void TWebTextView::SetLabel(const std::string& name) { WebViewLabel(FId, name.c_str()); }

@@ -23,6 +23,9 @@ public:
     void SetMenu(const TTextViewMenu& menu) override;
 
     IChildSink& Sink() { return FSink; }
+    // The user asked for the read-only view's menu at a point of the page: it opens with its items greyed as
+    // the framework says for the text and selection the page reported.
+    void OpenMenu(const TTextSelectionFacts& facts, TPoint at);
     // What a screen reader calls the view.
     void SetLabel(const std::string& name);
 
@@ -30,4 +33,5 @@ private:
     TWebPlatform& FPlatform;
     IChildSink& FSink;
     int FId = 0;
+    TTextViewMenu FMenu;  // what the read-only view's menu says
 };

@@ -25,9 +25,6 @@ bool ButtonMessage(UINT msg, TButtonMessage& out) {
     }
 }
 
-// Control characters (Enter, Tab, Backspace, Escape arrive as WM_CHAR too) are keys, not text.
-bool Printable(char32_t ch) { return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0); }
-
 }  // namespace
 
 TShiftState MouseShiftState(WPARAM wParam) {
@@ -100,9 +97,9 @@ TInputOutcome TWin32Input::Handle(HWND window, IWindowSink& sink, UINT msg, WPAR
         } else {
             FHighSurrogate = 0;
         }
-        // Handled even when not printable: DefWindowProc would beep at an Alt+letter no menu takes. A held
-        // key types its character once: a held accelerator must not press its button again.
-        if (Printable(ch) && !(lParam & (1 << 30))) sink.PeerChar(ch, alt);
+        // Handled whatever the framework makes of it: DefWindowProc would beep at an Alt+letter no menu takes.
+        // Bit 30: the key was already down.
+        sink.PeerChar(ch, alt, (lParam & (1 << 30)) != 0);
         return TInputOutcome::Handled;
     }
     default:

@@ -213,11 +213,9 @@ void TWin32Platform::WakeUp() {
     f.WakePosted = PostMessageW(f.Messages, WM_APP_WAKE, 0, 0) != FALSE;
 }
 
-void TWin32Platform::ShowError(const std::string& title, const std::string& message) {
-    IPlatform::ShowError(title, message);
-    // Owned by our active window, so the box stays in front of the program.
-    HWND owner = GetActiveWindow();
-    MessageBoxW(owner, win32::WidenForDisplay(message).c_str(), win32::WidenForDisplay(title).c_str(), MB_OK | MB_ICONERROR);
+void TWin32Platform::ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) {
+    IPlatform::ShowError(title, message, owner);
+    MessageBoxW(owner ? Win32PeerWindow(*owner) : nullptr, win32::WidenForDisplay(message).c_str(), win32::WidenForDisplay(title).c_str(), MB_OK | MB_ICONERROR);
 }
 
 std::string TWin32Platform::ExecutablePath() {

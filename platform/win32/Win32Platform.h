@@ -30,7 +30,7 @@ public:
     void RunLoop(const std::function<bool()>& keepRunning) override;
     void WakeUp() override;
     // A message box, and standard error as well.
-    void ShowError(const std::string& title, const std::string& message) override;
+    void ShowError(const std::string& title, const std::string& message, IWindowPeer* owner) override;
 
     // The running executable's full path (UTF-8), whatever the command line says.
     static std::string ExecutablePath();

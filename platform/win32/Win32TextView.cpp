@@ -286,9 +286,11 @@ HMENU CreateWin32TextViewMenu(HWND edit) {
     HMENU menu = CreatePopupMenu();
     // A menu item shows its shortcut after a tab.
     auto text = [](const TTextViewMenuItem& item) { return win32::Widen(item.Caption + "\t" + item.Shortcut); };
-    AppendMenuW(menu, MF_STRING | (start != end ? MF_ENABLED : MF_GRAYED), TextViewCopy, text(items.Copy).c_str());
+    // The control counts a line break as two characters in its length and its selection alike.
+    const TTextViewMenuState state = items.StateFor({static_cast<std::size_t>(GetWindowTextLengthW(edit)), start, end});
+    AppendMenuW(menu, MF_STRING | (state.Copy ? MF_ENABLED : MF_GRAYED), TextViewCopy, text(items.Copy).c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING | (GetWindowTextLengthW(edit) > 0 ? MF_ENABLED : MF_GRAYED), TextViewSelectAll,
+    AppendMenuW(menu, MF_STRING | (state.SelectAll ? MF_ENABLED : MF_GRAYED), TextViewSelectAll,
                 text(items.SelectAll).c_str());
     return menu;
 }

@@ -24,9 +24,9 @@ void RescaleWin32TextViews(HWND parent);
 // focus back on activation, or the framework moving it).
 void FocusChildQuietly(HWND child);
 
-// The context menu of a read-only view with the items it was handed (SetMenu): copying (while something is
-// selected) and selecting all (while there is text); nullptr for an editable view, which keeps the control's
-// own. The caller destroys it.
+// The context menu of a read-only view with the items it was handed (SetMenu), greyed as the framework says
+// for the text and selection now; nullptr for an editable view, which keeps the control's own. The caller
+// destroys it.
 enum : UINT { TextViewCopy = 1, TextViewSelectAll = 2 };
 HMENU CreateWin32TextViewMenu(HWND edit);
 // Carries out one of the menu's commands on the view.

@@ -1,6 +1,7 @@
 // What every native text view promises the memo: the jokes fit its width, End keeps the left edge, the
-// read-only menu says what the framework hands it, and Ctrl+A selects the whole text. Written once and run
-// on each backend that has a text view of its own (a backend whose views are records has nothing to lay out).
+// read-only menu says what the framework hands it and greys what the framework says, and Ctrl+A selects the
+// whole text. Written once and run on each backend that has a text view of its own (a backend whose views are
+// records has nothing to lay out).
 //
 // Besides what Backend.h asks, a backend type has
 //   static double TextAreaWidth(ITextViewPeer&);          pixels a line has before the scroll bar
@@ -114,24 +115,34 @@ TYPED_TEST_P(TextViewContract, EveryLineOfTheJokesFitsAndEndKeepsTheLeftEdge) {
     EXPECT_EQ(TypeParam::LineLeft(view, widest), left) << "End on line " << widest + 1 << " shifted the view";
 }
 
-// The read-only view's menu says what the framework handed it, copying only while something is selected;
-// Ctrl+A selects the whole text and leaves it as it was.
-TYPED_TEST_P(TextViewContract, TheMenuSaysWhatItIsHandedAndCtrlASelectsEverything) {
+// The read-only view's menu says what the framework handed it, with its items greyed as the framework decides
+// (TTextViewMenu::StateFor) from the text and selection the view has: copying while something is selected,
+// selecting all while some text is not; Ctrl+A selects the whole text and leaves it as it was.
+TYPED_TEST_P(TextViewContract, TheMenuSaysWhatItIsHandedGreyedAsTheFrameworkSaysAndCtrlASelectsEverything) {
     this->Open({"První řádek", "Druhý"});
     ITextViewPeer& view = *this->View;
-    TypeParam::PlaceCaret(view, 0);
     const TTextViewMenu& handed = contract::ProgramsMenu;
     const std::string copy = handed.Copy.Caption + "|" + handed.Copy.Shortcut;
     const std::string all = handed.SelectAll.Caption + "|" + handed.SelectAll.Shortcut;
-    EXPECT_EQ(TypeParam::MenuEntries(view), (std::vector<std::string>{copy + " (disabled)", all}));
+    const std::string greyed = " (disabled)";
+    TypeParam::PlaceCaret(view, 0);
+    EXPECT_EQ(TypeParam::MenuEntries(view), (std::vector<std::string>{copy + greyed, all})) << "nothing selected";
+
+    TypeParam::PressKey(view, contract::KeyEnd, ssShift);
+    ASSERT_EQ(TypeParam::SelectedText(view), "První řádek");
+    EXPECT_EQ(TypeParam::MenuEntries(view), (std::vector<std::string>{copy, all})) << "a part selected";
 
     TypeParam::PressKey(view, 'A', ssCtrl);
     EXPECT_EQ(TypeParam::SelectedText(view), "První řádek\nDruhý");
-    EXPECT_EQ(TypeParam::MenuEntries(view), (std::vector<std::string>{copy, all}));
+    EXPECT_EQ(TypeParam::MenuEntries(view), (std::vector<std::string>{copy, all + greyed})) << "all selected";
 
     view.SetMenu({{"&Copy", "Ctrl+C"}, {"Select &all", "Ctrl+A"}});
-    EXPECT_EQ(TypeParam::MenuEntries(view), (std::vector<std::string>{"&Copy|Ctrl+C", "Select &all|Ctrl+A"}));
+    EXPECT_EQ(TypeParam::MenuEntries(view), (std::vector<std::string>{"&Copy|Ctrl+C", "Select &all|Ctrl+A" + greyed}));
+
+    view.SetLines({});
+    EXPECT_EQ(TypeParam::MenuEntries(view), (std::vector<std::string>{"&Copy|Ctrl+C" + greyed, "Select &all|Ctrl+A" + greyed}))
+        << "no text";
 }
 
 REGISTER_TYPED_TEST_SUITE_P(TextViewContract, EveryLineOfTheJokesFitsAndEndKeepsTheLeftEdge,
-                            TheMenuSaysWhatItIsHandedAndCtrlASelectsEverything);
+                            TheMenuSaysWhatItIsHandedGreyedAsTheFrameworkSaysAndCtrlASelectsEverything);

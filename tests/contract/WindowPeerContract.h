@@ -10,9 +10,12 @@
 //                                           plays the user: held is what is held after the event
 //                                           (buttons and Shift or Ctrl)
 //     static void RequestClose(IWindowPeer&);   the window manager's close (close box, taskbar)
-//     static void Key(IWindowPeer&, bool press, std::uint16_t vk, TShiftState held, char32_t typed);
+//     static void Key(IWindowPeer&, bool press, std::uint16_t vk, TShiftState held, char32_t typed,
+//                     bool repeat = false);
 //                                           plays a key as the window system delivers it: its press with
-//                                           the character it types (0: none), or its release
+//                                           the character it gives (0: none), or its release; repeat: a
+//                                           press of a key already down (auto-repeat, or held since before
+//                                           the window had the focus)
 //   Mouse and Key deliver nothing to a window the window system holds disabled, as a window system does.
 //   static constexpr bool ShowsPixels;      Shown reads what the screen shows; when true:
 //     static TColor Shown(IWindowPeer&, int x, int y);   at a client point, in logical pixels
@@ -279,12 +282,15 @@ TYPED_TEST_P(WindowPeerContract, KindsPlacementAndTitle) {
 }
 
 // Keys arrive as virtual keys with what is held, and typed characters apart; Enter, Escape, Tab and Ctrl's
-// control characters are keys, not text; Alt marks the character it comes with.
-TYPED_TEST_P(WindowPeerContract, KeysBecomeVirtualKeysAndTypedCharacters) {
+// control characters are keys, not text; Alt marks the character it comes with. A backend reports the control
+// characters its window system gives with a key (Enter's on one, none on another): the framework drops them
+// alike, and the sink writes down what acts, the same on every backend.
+TYPED_TEST_P(WindowPeerContract, KeysBecomeVirtualKeysAndTypedCharactersAndAHeldKeyActsOnce) {
     if constexpr (!TypeParam::HasWindowSystem) {
         GTEST_SKIP() << "this backend has no input of its own: its tests call the window's sink";
     } else {
         this->Open();
+        this->Sink.OnlyWhatActs = true;
         struct TCase {
             std::uint16_t Vk;
             TShiftState Held;
@@ -314,6 +320,43 @@ TYPED_TEST_P(WindowPeerContract, KeysBecomeVirtualKeysAndTypedCharacters) {
             this->Sink.Calls.clear();
             TypeParam::Key(*this->Peer, false, c.Vk, c.Held, 0);
             EXPECT_EQ(this->Sink.Calls, std::vector<std::string>{c.Release});
+        }
+
+        // A key held acts once: Enter held down as a dialog closes repeats into the portrait window and must not
+        // press its button; a held accelerator presses once; Tab and the arrows go on.
+        struct TStep {
+            bool Press;
+            std::uint16_t Vk;
+            TShiftState Held;
+            char32_t Typed;
+            bool Repeat;
+            std::vector<std::string> Acts;
+        };
+        const TStep steps[] = {
+            // Enter pressed in a dialog above, still down as its repeats reach this window.
+            {true, 13, 0, U'\r', true, {}},
+            {true, 13, 0, U'\r', true, {}},
+            {false, 13, 0, 0, false, {"keyup 13 none"}},
+            {true, 13, 0, U'\r', false, {"keydown 13 none"}},
+            {false, 13, 0, 0, false, {"keyup 13 none"}},
+            {true, 'X', ssAlt, U'x', false, {"keydown 88 alt", "char U+0078 alt"}},
+            {true, 'X', ssAlt, U'x', true, {"keydown 88 alt|repeat"}},
+            {false, 'X', ssAlt, 0, false, {"keyup 88 alt"}},
+            {true, 'A', 0, U'a', false, {"keydown 65 none", "char U+0061"}},
+            {true, 'A', 0, U'a', true, {"keydown 65 repeat"}},
+            {false, 'A', 0, 0, false, {"keyup 65 none"}},
+            {true, 9, 0, U'\t', false, {"keydown 9 none"}},
+            {true, 9, 0, U'\t', true, {"keydown 9 repeat"}},
+            {false, 9, 0, 0, false, {"keyup 9 none"}},
+            {true, 27, 0, 0x1B, true, {}},
+            {false, 27, 0, 0, false, {"keyup 27 none"}},
+        };
+        int at = 0;
+        for (const TStep& s : steps) {
+            SCOPED_TRACE(at++);
+            this->Sink.Calls.clear();
+            TypeParam::Key(*this->Peer, s.Press, s.Vk, s.Held, s.Typed, s.Repeat);
+            EXPECT_EQ(this->Sink.Calls, s.Acts);
         }
     }
 }
@@ -376,5 +419,6 @@ REGISTER_TYPED_TEST_SUITE_P(WindowPeerContract, InvalidateRepaintsThroughTheFram
                             MouseReachesTheSinkWithButtonShiftStateAndDoubleClicks,
                             CloseRequestGoesToTheSinkAndTheWindowStays, WindowGoesWithItsPeerEvenFromItsOwnHandler,
                             ShownAgainItIsPaintedAfresh, GrowingTheWindowAsksForTheUncoveredArea, KindsPlacementAndTitle,
-                            AModalWindowBelongsToTheOwnerItIsHanded, KeysBecomeVirtualKeysAndTypedCharacters,
+                            AModalWindowBelongsToTheOwnerItIsHanded,
+                            KeysBecomeVirtualKeysAndTypedCharactersAndAHeldKeyActsOnce,
                             ADisabledWindowTakesNoInputButIsStillPainted);

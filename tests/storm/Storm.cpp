@@ -94,7 +94,7 @@ private:
     void MouseUp(TCustomForm* f, TMouseButton b, TPoint p);
     void KeyDown(TCustomForm* f, std::uint16_t vk, TShiftState shift);
     void KeyUp(TCustomForm* f, std::uint16_t vk, TShiftState shift);
-    void Char(TCustomForm* f, char32_t ch, bool alt);
+    void Char(TCustomForm* f, char32_t ch, bool alt, bool repeat = false);
     void CheckMemo();
 
     void Queue(TCustomForm* target, std::string kind, std::string detail, std::function<void()> deliver);
@@ -366,8 +366,8 @@ void TStorm::KeyUp(TCustomForm* f, std::uint16_t vk, TShiftState shift) {
     if (!FocusedChild(f)) f->Input().PeerKeyUp(vk, shift);
 }
 
-void TStorm::Char(TCustomForm* f, char32_t ch, bool alt) {
-    if (!FocusedChild(f)) f->Input().PeerChar(ch, alt);
+void TStorm::Char(TCustomForm* f, char32_t ch, bool alt, bool repeat) {
+    if (!FocusedChild(f)) f->Input().PeerChar(ch, alt, repeat);
 }
 
 void TStorm::CheckMemo() {
@@ -514,8 +514,11 @@ void TStorm::QueueChar(TCustomForm* f) {
     static const std::u32string chars = U"\r\t\x1b\x08 aZ0!ěščřžýáíéůúĚŠČŘŽ€\u00a0\U0001F600";
     const char32_t ch = chars[static_cast<std::size_t>(Between(0, static_cast<int>(chars.size()) - 1))];
     const bool alt = Chance(0.1);
-    Queue(f, alt ? "accelerator" : "char", "char " + std::to_string(static_cast<std::uint32_t>(ch)) + (alt ? " with Alt" : ""),
-          [this, f, ch, alt] { Char(f, ch, alt); });
+    // Backends report control characters and the characters of a held key as they come; none of them acts.
+    const bool repeat = Chance(0.1);
+    Queue(f, alt ? "accelerator" : "char",
+          "char " + std::to_string(static_cast<std::uint32_t>(ch)) + (alt ? " with Alt" : "") + (repeat ? " held" : ""),
+          [this, f, ch, alt, repeat] { Char(f, ch, alt, repeat); });
 }
 
 void TStorm::QueueWindowSystem(TCustomForm* f) {

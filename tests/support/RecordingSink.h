@@ -2,6 +2,7 @@
 // line each, so a failing test shows the whole conversation.
 #pragma once
 
+#include "framework/KeyPolicy.h"
 #include "framework/Platform.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 inline std::string ShiftText(TShiftState s) {
     static const std::pair<TShiftState, const char*> Names[] = {
         {ssShift, "shift"}, {ssAlt, "alt"},       {ssCtrl, "ctrl"},     {ssLeft, "left"},
-        {ssRight, "right"}, {ssMiddle, "middle"}, {ssDouble, "double"},
+        {ssRight, "right"}, {ssMiddle, "middle"}, {ssDouble, "double"}, {ssRepeat, "repeat"},
     };
     std::string text;
     for (const auto& [flag, name] : Names)
@@ -37,6 +38,9 @@ public:
     std::vector<std::string> Calls;
     std::function<void(const TRect&)> OnPaint;
     std::function<void()> OnClose;
+    // Set: key presses and characters that the framework drops (KeyPolicy.h) are not written down, so that a
+    // case shows what the program does with a backend's keys rather than how each backend spells them.
+    bool OnlyWhatActs = false;
 
     int Paints() const {
         int n = 0;
@@ -57,12 +61,16 @@ public:
         Calls.push_back("up " + ButtonText(b) + " " + ShiftText(s) + " " + Pos(p));
     }
     void PeerKeyDown(std::uint16_t vk, TShiftState s) override {
+        if (OnlyWhatActs && !KeyDownActs(vk, s)) return;
         Calls.push_back("keydown " + std::to_string(vk) + " " + ShiftText(s));
     }
     void PeerKeyUp(std::uint16_t vk, TShiftState s) override {
         Calls.push_back("keyup " + std::to_string(vk) + " " + ShiftText(s));
     }
-    void PeerChar(char32_t ch, bool alt) override { Calls.push_back("char " + Coded(ch) + (alt ? " alt" : "")); }
+    void PeerChar(char32_t ch, bool alt, bool repeat) override {
+        if (OnlyWhatActs && !CharacterActs(ch, repeat)) return;
+        Calls.push_back("char " + Coded(ch) + (alt ? " alt" : "") + (repeat ? " repeat" : ""));
+    }
     void PeerCloseRequest() override {
         Calls.push_back("close");
         if (OnClose) OnClose();

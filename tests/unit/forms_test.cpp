@@ -139,14 +139,20 @@ TEST_F(TFrameworkTest, ClosingTheMainFormEndsRunAndAnExceptionInAHandlerIsReport
     TProbeForm* main;
     App.CreateForm(main);
     main->Box->OnClick = [](TObject*) { throw std::runtime_error("boom"); };
+    // Before any window is shown the box has no window to stay in front of.
+    App.HandleException(std::runtime_error("early"));
+    IWindowPeer* shownIn = nullptr;
     Platform.Post([&] {
+        shownIn = main->Peer();
         main->Input().PeerMouseDown(TMouseButton::mbLeft, ssLeft, {15, 15}, false);
         main->Input().PeerMouseUp(TMouseButton::mbLeft, 0, {15, 15});
     });
     Platform.Post([&] { main->Close(); });
     App.Run();
     EXPECT_TRUE(App.Terminated());
-    EXPECT_EQ(Platform.Errors(), (std::vector<std::string>{"smiralum: boom"}));
+    EXPECT_EQ(Platform.Errors(), (std::vector<std::string>{"smiralum: early", "smiralum: boom"}));
+    ASSERT_NE(shownIn, nullptr);
+    EXPECT_EQ(Platform.ErrorOwners(), (std::vector<IWindowPeer*>{nullptr, shownIn})) << "the active form's window owns the box";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Mouse and keys reaching a form: which control gets them, capture, clicks and double clicks, Tab.
+#include "framework/KeyPolicy.h"
 #include "tests/support/ProbeForm.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,18 @@
 #include <vector>
 
 namespace {
+
+// What every backend reports alike and the framework alone sorts: which code points are text. The edges of
+// the C0 and C1 control ranges and DEL; beyond them Czech letters, the no-break space and the astral planes.
+TEST(KeyPolicy, ControlCharactersAreKeysAndEverythingElseIsText) {
+    for (const char32_t ch : {0x00u, 0x08u, 0x09u, 0x0Du, 0x1Bu, 0x1Fu, 0x7Fu, 0x80u, 0x9Fu})
+        EXPECT_FALSE(IsTypedCharacter(ch)) << std::hex << static_cast<unsigned>(ch);
+    for (const char32_t ch : {0x20u, 0x7Eu, 0xA0u, 0x11Bu, 0x20ACu, 0x1F600u})
+        EXPECT_TRUE(IsTypedCharacter(ch)) << std::hex << static_cast<unsigned>(ch);
+    EXPECT_FALSE(CharacterActs(U'a', /*repeat=*/true));
+    EXPECT_TRUE(KeyDownActs(VK_TAB, ssRepeat));
+    EXPECT_FALSE(KeyDownActs(VK_ESCAPE, ssRepeat | ssShift));
+}
 
 TEST_F(TFrameworkTest, MouseGoesToTheControlUnderThePointerOrToTheFormBackground) {
     TProbeForm* form;

@@ -295,12 +295,17 @@ TEST(TButtonKeys, DialogKeys) {
 TEST_F(TButtonTest, AcceleratorClicksWithAltOrPlainly) {
     Button->SetCaption("&Beru");
     Show();
-    In().PeerChar(U'b', false);
-    In().PeerChar(U'B', true);
-    In().PeerChar(U'e', true);
+    In().PeerChar(U'b', false, false);
+    In().PeerChar(U'B', true, false);
+    In().PeerChar(U'e', true, false);
     EXPECT_EQ(Form->Clicks, 2);
+    In().PeerChar(U'b', true, true);
+    In().PeerChar(U'b', false, true);
+    EXPECT_EQ(Form->Clicks, 2) << "a held accelerator presses its button once";
+    In().PeerChar(0x02, false, false);
+    EXPECT_EQ(Form->Clicks, 2) << "Ctrl+B's control character is no accelerator";
     Button->SetEnabled(false);
-    In().PeerChar(U'b', true);
+    In().PeerChar(U'b', true, false);
     EXPECT_EQ(Form->Clicks, 2) << "a disabled button cannot take the focus, so its accelerator is dead";
 }
 

@@ -67,3 +67,38 @@ test("each new aphorism is read out once: the live region's text is written when
   assert.equal(await region.getAttribute("aria-label"), announced[0], "what a reader finds is what it heard");
   await context.close();
 });
+
+test("when the browser's window comes back to the page, a reader is told the focused control again", async () => {
+  const { context, page } = await openProgram(browser, server.url);
+  await page.waitForFunction(() => document.querySelectorAll(".mirror").length >= 4);
+  // Real focus changes between tabs, as between the browser and another application.
+  for (const p of [page, await context.newPage()]) {
+    const cdp = await context.newCDPSession(p);
+    await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
+  }
+  // What a reader follows: the focused element and, inside the window, its active descendant.
+  const readerFocus = async () => {
+    const focused = (await tree(context, page)).filter((n) => n.props.focused && n.role !== "RootWebArea")
+      .map((n) => `${n.role} ${n.name}`);
+    const inside = await page.evaluate(() => {
+      const id = document.activeElement?.getAttribute("aria-activedescendant");
+      const el = id && document.getElementById(id);
+      return el ? `${el.getAttribute("role") || el.localName} ${el.getAttribute("aria-label")}` : null;
+    });
+    return { focused, inside };
+  };
+  const atButton = { focused: ["group Smiralum"], inside: "button Beru na vědomí" };
+  assert.deepEqual(await readerFocus(), atButton);
+  // The first aphorism grown, the program tells a reader nothing until its next laugh, 16 s after the start.
+  await waitSettled(() => canvasPixels(page, 0, { x: 207, y: 47, w: 215, h: 131 }));
+  const other = context.pages()[1];
+  await other.bringToFront();
+  await page.waitForFunction(() => !document.hasFocus());
+  // Forget what was told before: only the program's telling on the way back can restore it.
+  await page.evaluate(() => document.querySelector(".window:not([hidden])").removeAttribute("aria-activedescendant"));
+  await page.bringToFront();
+  await page.waitForFunction(() => document.hasFocus() && document.activeElement.hasAttribute("aria-activedescendant"),
+                             null, { timeout: 3000 });
+  assert.deepEqual(await readerFocus(), atButton);
+  await context.close();
+});

@@ -89,7 +89,7 @@ test("the jokes' memo is a real read-only text area: it scrolls and copies", asy
   await context.close();
 });
 
-test("the memo's context menu is the program's: copy while there is a selection, select all", async () => {
+test("the memo's context menu is the program's: copy while there is a selection, select all while not all is", async () => {
   const { context, page } = await openProgram(browser, server.url, { permissions: ["clipboard-read", "clipboard-write"] });
   await openDialog(page, "jokes");
   const memo = page.locator(".window.dialog:not([hidden]) textarea");
@@ -106,6 +106,11 @@ test("the memo's context menu is the program's: copy while there is a selection,
   await page.keyboard.press("v");  // Vybrat vše by its access key
   await page.waitForFunction(() => !document.querySelector(".text-menu"));
   assert.deepEqual(await memo.evaluate((m) => [m.selectionStart, m.selectionEnd]), [0, text.length]);
+  await memo.click({ button: "right" });
+  assert.equal(await all.isDisabled(), true, "everything is selected already");
+  assert.equal(await copy.isEnabled(), true);
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.querySelector(".text-menu"));
   await memo.evaluate((m) => m.setSelectionRange(0, m.value.indexOf("\n")));
   await memo.click({ button: "right", position: { x: 40, y: 8 } });
   await menu.getByRole("menuitem", { name: /Kopírovat/ }).click();

@@ -48,33 +48,42 @@ async function expectMessage(page) {
   assert.equal(await page.locator(".window:not([hidden])").count(), 0, "nothing stays half drawn");
 }
 
-for (const missing of ["smiralum.wasm", "smiralum.js", "res/portrait.bmp", "fonts/LiberationSans-Regular.ttf"]) {
+// A first visit in a browser the service worker cannot serve: what the page does with what the server gives.
+async function visitAfresh(url, check, beforePage) {
+  const context = await browser.newContext({ serviceWorkers: "block" });
+  try {
+    if (beforePage) await context.addInitScript(beforePage);
+    const page = await context.newPage();
+    await page.goto(url);
+    await check(page);
+  } finally {
+    await context.close();
+  }
+}
+
+for (const missing of ["smiralum.wasm", "smiralum.js", "res.tar", "fonts/LiberationSans-Regular.ttf"]) {
   test(`a site whose ${missing} fails to load says so plainly`, async (t) => {
     const broken = await serveSite({ missing: [missing] });
     t.after(() => broken.close());
-    const context = await browser.newContext({ serviceWorkers: "block" });
-    const page = await context.newPage();
-    await page.goto(broken.url);
-    await expectMessage(page);
-    await context.close();
+    await visitAfresh(broken.url, expectMessage);
   });
 }
 
+test("pictures cut off on the way are told, not handed to the program", async (t) => {
+  const broken = await serveSite({ cut: ["res.tar"] });
+  t.after(() => broken.close());
+  await visitAfresh(broken.url, async (page) => {
+    await expectMessage(page);
+    assert.match(await page.locator("#status").innerText(), /res\.tar is (cut off|damaged)/);
+  });
+});
+
 test("a browser without WebAssembly is told so plainly", async () => {
-  const context = await browser.newContext({ serviceWorkers: "block" });
-  await context.addInitScript(() => { delete window.WebAssembly; });
-  const page = await context.newPage();
-  await page.goto(server.url);
-  await expectMessage(page);
-  await context.close();
+  await visitAfresh(server.url, expectMessage, () => { delete window.WebAssembly; });
 });
 
 test("a server that does not know WebAssembly's content type still serves a working page", async (t) => {
   const plain = await serveSite({ types: { ".wasm": "application/octet-stream" } });
   t.after(() => plain.close());
-  const context = await browser.newContext({ serviceWorkers: "block" });
-  const page = await context.newPage();
-  await page.goto(plain.url);
-  await waitRunning(page);
-  await context.close();
+  await visitAfresh(plain.url, waitRunning);
 });

@@ -76,7 +76,7 @@ struct TQtBackend {
     }
     static void RequestClose(IWindowPeer& peer) { QtPeerWidget(peer)->windowHandle()->close(); }
     // Keys go to the window, as the window system delivers them, so they pass Qt's focus handling.
-    static void Key(IWindowPeer& peer, bool press, std::uint16_t vk, TShiftState held, char32_t typed) {
+    static void Key(IWindowPeer& peer, bool press, std::uint16_t vk, TShiftState held, char32_t typed, bool repeat = false) {
         int key = 0;
         if (vk == 13) key = Qt::Key_Return;
         else if (vk == 27) key = Qt::Key_Escape;
@@ -93,7 +93,7 @@ struct TQtBackend {
         if (held & ssAlt) mods |= Qt::AltModifier;
         // Qt's events for Tab with Shift, and for Alt with a letter, carry no text.
         const QString text = typed && !(held & ssAlt) && key != Qt::Key_Backtab ? QString::fromUcs4(&typed, 1) : QString();
-        QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+        QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, repeat);
         QCoreApplication::sendEvent(QtPeerWidget(peer)->windowHandle(), &e);
     }
 

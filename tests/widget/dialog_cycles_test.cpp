@@ -4,10 +4,9 @@
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
-#include "tests/widget/TestPlatform.h"
+#include "tests/widget/TestApplication.h"
 
 #include "tests/support/MemoryCheck.h"
-#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@
 namespace {
 
 struct TDialogCyclesQtTest : testing::Test {
-    TApplication App{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum"};
+    TTestApplication App;
     void SetUp() override {
         CreateProgramForms(App);
         SmiraForm->Show();

@@ -6,8 +6,7 @@
 #include "forms/Venovan1.h"
 #include "platform/qt/QtWindowPeer.h"
 #include "tests/support/SourceTree.h"
-#include "tests/widget/TestPlatform.h"
-#include "tests/support/TestResources.h"
+#include "tests/widget/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +97,7 @@ TSurface WindowPicture(TCustomForm& form) {
 
 struct TGoldenTest : testing::Test {
     // A fixed order, so that the second picture always shows the same aphorism.
-    TApplication App{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum", [] { return 1u; }};
+    TTestApplication App{[] { return 1u; }};
     void SetUp() override { CreateProgramForms(App); }
     // Ticks by hand, so that no real time passes into the picture, until the face has run and the
     // aphorism has grown to its size.

@@ -4,8 +4,7 @@
 #include "framework/Memo.h"
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/QtWindowPeer.h"
-#include "tests/widget/TestPlatform.h"
-#include "tests/support/TestResources.h"
+#include "tests/widget/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +65,7 @@ public:
 };
 
 struct TMemoViewTest : testing::Test {
-    TApplication App{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum"};
+    TTestApplication App;
     TMemoDialog* Dialog = nullptr;
     QPlainTextEdit* View = nullptr;
     QWidget* Window = nullptr;

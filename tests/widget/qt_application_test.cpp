@@ -32,7 +32,7 @@ TEST(QtApplication, RunsQtsOwnEventLoop) {
 // Offscreen there is nobody to close a message box: the error goes to standard error and the call returns.
 TEST(QtApplication, ErrorsOffscreenGoToStandardError) {
     testing::internal::CaptureStderr();
-    TestPlatform().ShowError("Smiralum", "Obrázek chybí");
+    TestPlatform().ShowError("Smiralum", "Obrázek chybí", nullptr);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Smiralum: Obrázek chybí"), std::string::npos);
 }
 

@@ -18,16 +18,17 @@ TEST(QtInput, AKeyPressTellsItsKeyDownThenWhatItTyped) {
         TShiftState Shift;
         std::u32string Chars;
     };
+    // Every character the key gives, control characters and repeats included: the framework decides which act.
     const TCase cases[] = {
         {"a letter", Qt::Key_A, Qt::NoModifier, "a", false, 'A', 0, U"a"},
         {"a Czech letter", 0x011B, Qt::NoModifier, QString::fromUtf8("ě"), false, 0, 0, U"ě"},
         {"Shift+Tab", Qt::Key_Backtab, Qt::NoModifier, "", false, VK_TAB, ssShift, U""},
-        {"Ctrl+A types no control character", Qt::Key_A, Qt::ControlModifier, "\x01", false, 'A', ssCtrl, U""},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", false, VK_ESCAPE, 0, U""},
-        {"a held key types once", Qt::Key_A, Qt::NoModifier, "a", true, 'A', ssRepeat, U""},
+        {"Ctrl+A gives its control character", Qt::Key_A, Qt::ControlModifier, "\x01", false, 'A', ssCtrl, U"\x01"},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", false, VK_ESCAPE, 0, U"\x1b"},
+        {"a held key", Qt::Key_A, Qt::NoModifier, "a", true, 'A', ssRepeat, U"a"},
         {"Alt+B without text", Qt::Key_B, Qt::AltModifier, "", false, 'B', ssAlt, U"b"},
         {"Alt+Shift+B without text", Qt::Key_B, Qt::AltModifier | Qt::ShiftModifier, "", false, 'B', ssAlt | ssShift, U"B"},
-        {"a held accelerator presses once", Qt::Key_B, Qt::AltModifier, "", true, 'B', ssAlt | ssRepeat, U""},
+        {"a held accelerator", Qt::Key_B, Qt::AltModifier, "", true, 'B', ssAlt | ssRepeat, U"b"},
     };
     for (const TCase& c : cases) {
         const qtinput::TKeyPressTold told = qtinput::KeyPressOf(c.Key, c.Modifiers, c.Text, c.Repeat);
@@ -35,6 +36,7 @@ TEST(QtInput, AKeyPressTellsItsKeyDownThenWhatItTyped) {
         EXPECT_EQ(told.Shift, c.Shift) << c.What;
         EXPECT_EQ(told.Chars, c.Chars) << c.What;
         EXPECT_EQ(told.Alt, (c.Modifiers & Qt::AltModifier) != 0) << c.What;
+        EXPECT_EQ(told.Repeat, c.Repeat) << c.What;
     }
 }
 

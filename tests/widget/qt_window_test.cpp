@@ -125,7 +125,8 @@ TEST_F(QtWindow, AltWithAButtonAndUnknownButtons) {
 
 
 // Qt's own keys beyond the contract's: the keypad's Enter, Alt with characters no key code names, the
-// keys whose characters are control codes, a modifier alone, and a held key.
+// keys whose characters are control codes (reported as they come: the framework drops them), a modifier
+// alone, and a held key.
 TEST_F(QtWindow, QtKeysBeyondTheContractsBecomeVirtualKeysAndTypedCharacters) {
     Open();
     struct TCase {
@@ -137,7 +138,7 @@ TEST_F(QtWindow, QtKeysBeyondTheContractsBecomeVirtualKeysAndTypedCharacters) {
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const std::vector<TCase> cases{
-        {Qt::Key_Enter, Qt::KeypadModifier, "\r", {"keydown 13 none"}, "keyup 13 none"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", {"keydown 13 none", "char U+000D"}, "keyup 13 none"},
         {Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier, "", {"keydown 88 shift|alt", "char U+0058 alt"}, "keyup 88 shift|alt"},
         {Qt::Key_5, Qt::AltModifier, "", {"keydown 53 alt", "char U+0035 alt"}, "keyup 53 alt"},
         {Qt::Key_Eacute, Qt::AltModifier, "", {"char U+00E9 alt"}, ""},
@@ -146,8 +147,8 @@ TEST_F(QtWindow, QtKeysBeyondTheContractsBecomeVirtualKeysAndTypedCharacters) {
         {Qt::Key_Up, none, "", {"keydown 38 none"}, "keyup 38 none"},
         {Qt::Key_Right, none, "", {"keydown 39 none"}, "keyup 39 none"},
         {Qt::Key_Down, none, "", {"keydown 40 none"}, "keyup 40 none"},
-        {Qt::Key_Backspace, none, "\b", {"keydown 8 none"}, "keyup 8 none"},
-        {Qt::Key_Delete, none, "\x7f", {"keydown 46 none"}, "keyup 46 none"},
+        {Qt::Key_Backspace, none, "\b", {"keydown 8 none", "char U+0008"}, "keyup 8 none"},
+        {Qt::Key_Delete, none, "\x7f", {"keydown 46 none", "char U+007F"}, "keyup 46 none"},
         {Qt::Key_Home, none, "", {"keydown 36 none"}, "keyup 36 none"},
         {Qt::Key_PageUp, none, "", {"keydown 33 none"}, "keyup 33 none"},
         {Qt::Key_PageDown, none, "", {"keydown 34 none"}, "keyup 34 none"},
@@ -163,12 +164,13 @@ TEST_F(QtWindow, QtKeysBeyondTheContractsBecomeVirtualKeysAndTypedCharacters) {
         Send(QKeyEvent(QEvent::KeyRelease, c.Key, c.Mods, QString::fromUtf8(c.Text)));
         EXPECT_EQ(Sink.Calls, c.Release.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Release});
     }
-    // A held key repeats its key-down only, as on Windows.
+    // A held key repeats its key-down and its characters, marked, and no release between, as on Windows.
     Sink.Calls.clear();
-    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Right, none, QString(), true));
-    Send(QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, none, QString(), true));
-    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Right, none, QString(), true));
-    EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"keydown 39 none", "keydown 39 none"}));
+    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_A, none, "a", true));
+    Send(QKeyEvent(QEvent::KeyRelease, Qt::Key_A, none, "a", true));
+    Send(QKeyEvent(QEvent::KeyPress, Qt::Key_A, none, "a", true));
+    EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"keydown 65 repeat", "char U+0061 repeat", "keydown 65 repeat",
+                                                    "char U+0061 repeat"}));
     EXPECT_TRUE(Widget->isVisible());
 }
 
@@ -185,7 +187,7 @@ TEST_F(QtWindow, TabReachesTheSinkEvenWithAFocusableChild) {
     ASSERT_EQ(Widget->focusWidget(), Widget);
     Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t"));
     Send(QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier, QString()));
-    EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"keydown 9 none", "keydown 9 shift"}));
+    EXPECT_EQ(Sink.Calls, (std::vector<std::string>{"keydown 9 none", "char U+0009", "keydown 9 shift"}));
     EXPECT_EQ(Widget->focusWidget(), Widget);
     delete child;
 }

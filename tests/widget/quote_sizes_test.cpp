@@ -4,8 +4,7 @@
 #include "forms/Smira1Quotes.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
-#include "tests/widget/TestPlatform.h"
-#include "tests/support/TestResources.h"
+#include "tests/widget/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,7 @@ constexpr int SettledPoints[53] = {
 };
 
 TEST(QuoteSizes, EveryAphorismSettlesAtItsSize) {
-    TApplication app{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum"};
+    TTestApplication app;
     CreateProgramForms(app);
     TSmiraForm& form = *SmiraForm;
     form.Show();

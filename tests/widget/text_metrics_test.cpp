@@ -2,8 +2,7 @@
 #include "forms/Smira1.h"
 #include "forms/Usmevy1.h"
 #include "forms/Venovan1.h"
-#include "tests/widget/TestPlatform.h"
-#include "tests/support/TestResources.h"
+#include "tests/widget/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,7 @@ namespace {
 // The links were sized by the classic Windows renderer; a link measured smaller leaves part of its
 // stored rectangle to the window's background, where a click starts a drag instead.
 TEST(TextMetrics, TheLinksMeasureAsTheirStoredLayout) {
-    TApplication app{TestPlatform(), TestGlyphs(), TestResources(), "/usr/bin/Smiralum"};
+    TTestApplication app;
     app.CreateForm(SmiraForm);
     EXPECT_EQ(SmiraForm->Label1->BoundsRect(), Bounds(208, 288, 45, 14)) << "O smíchu";
     EXPECT_EQ(SmiraForm->Label3->BoundsRect(), Bounds(372, 288, 57, 14)) << "O programu";

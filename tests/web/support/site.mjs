@@ -11,9 +11,9 @@ const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/cs
                 ".ttf": "font/ttf", ".bmp": "image/bmp", ".ico": "image/x-icon", ".png": "image/png",
                 ".txt": "text/plain; charset=utf-8", ".webmanifest": "application/manifest+json" };
 
-// Serves the site as any static web server does; a path in `missing` answers 404, as a broken upload would, and
-// `types` overrides the content type of a file name's ending.
-export async function serveSite({ missing = [], dir = SITE, types = {} } = {}) {
+// Serves the site as any static web server does; a path in `missing` answers 404 and one in `cut` only its first
+// half, as a broken upload would, and `types` overrides the content type of a file name's ending.
+export async function serveSite({ missing = [], cut = [], dir = SITE, types = {} } = {}) {
   if (!dir) throw new Error("SMIRALUM_SITE must name the built site (build/web/site)");
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, "http://x").pathname);
@@ -24,7 +24,8 @@ export async function serveSite({ missing = [], dir = SITE, types = {} } = {}) {
       return;
     }
     try {
-      const body = await readFile(file);
+      const whole = await readFile(file);
+      const body = cut.some((c) => path.endsWith(c)) ? whole.subarray(0, whole.length >> 1) : whole;
       response.writeHead(200, { "Content-Type": { ...TYPES, ...types }[extname(file)] || "application/octet-stream" }).end(body);
     } catch {
       response.writeHead(404).end();

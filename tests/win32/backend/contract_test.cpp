@@ -124,7 +124,7 @@ struct TWin32Backend {
     static void RequestClose(IWindowPeer& peer) { SendMessageW(Win32PeerWindow(peer), WM_CLOSE, 0, 0); }
     // The modifiers held go into the keyboard's state, where the window reads them; Alt makes the messages
     // the system's kind, as Windows does.
-    static void Key(IWindowPeer& peer, bool press, std::uint16_t vk, TShiftState held, char32_t typed) {
+    static void Key(IWindowPeer& peer, bool press, std::uint16_t vk, TShiftState held, char32_t typed, bool repeat = false) {
         HWND window = Win32PeerWindow(peer);
         if (!IsWindowEnabled(window)) return;
         BYTE keys[256], saved[256];
@@ -137,8 +137,10 @@ struct TWin32Backend {
         const bool alt = (held & ssAlt) != 0;
         const LPARAM context = alt ? (1 << 29) : 0;
         if (press) {
-            SendMessageW(window, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, context);
-            if (typed) SendMessageW(window, alt ? WM_SYSCHAR : WM_CHAR, typed, context);
+            // Bit 30: the key was down before this message.
+            const LPARAM was = repeat ? (1 << 30) : 0;
+            SendMessageW(window, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, context | was);
+            if (typed) SendMessageW(window, alt ? WM_SYSCHAR : WM_CHAR, typed, context | was);
         } else {
             SendMessageW(window, alt ? WM_SYSKEYUP : WM_KEYUP, vk, context | (1 << 30) | (1u << 31));
         }
