@@ -3,6 +3,7 @@
 #include "assets/BuiltInResources.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtProcessSetup.h"
+#include "platform/qt/ResidentPages.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,8 @@ int main(int, char** argv) {
     }
     // The pictures are decoded on another processor while Qt starts.
     TResources resources(EmbeddedResources());
+    // A decoded picture is held as pixels: its stored bytes in the executable need not stay in memory too.
+    resources.OnPictureRead = ReleaseResidentPages;
     resources.DecodePicturesAhead();
     std::unique_ptr<TQtPlatform> platform;
     try {

@@ -44,10 +44,13 @@ struct TQuoteWindow : TNullApplication {
 
 // One growth step that fits: font size set, the text measured, the panel cleared, the white and the
 // black pass drawn and the panel copied onto the window. Row 51 is the longest aphorism (102
-// characters in five lines); 15.4793 is its last fitting try (15 points).
+// characters in five lines); 15.4793 is its last fitting try (15 points). The argument is the window's
+// device scale: at 2 the panel and the letters have four times the pixels.
 void BM_QuoteGrowthStep(benchmark::State& state) {
     TQtText qt;
     TQuoteWindow w(qt.Qt->Glyphs());
+    SmiraForm->Input().PeerScaleChanged(static_cast<double>(state.range(0)));
+    w.Platform.FlushPaints();
     if (!w.ShowGrown(51)) return state.SkipWithError("row 51 did not come up");
     for (auto _ : state) {
         SmiraForm->CitatPaint(15.4793f);
@@ -55,7 +58,7 @@ void BM_QuoteGrowthStep(benchmark::State& state) {
     }
     if (SmiraForm->Growing()) state.SkipWithError("the step did not fit");
 }
-BENCHMARK(BM_QuoteGrowthStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuoteGrowthStep)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The window's paint handler: the panel redrawn at the size reached, the same work without the fit test.
 void BM_QuoteRepaint(benchmark::State& state) {

@@ -79,9 +79,11 @@ BENCHMARK(BM_DecodeMainWindowPictures)->Unit(benchmark::kMicrosecond);
 
 // The quote panel onto the window's pixels after 40 ms of sleep: the window's pixels come from memory,
 // the panel was just drawn. Every other copy brings the other of two pictures, as a growing quote does.
+// The argument is the device scale: at 2 both hold four times the pixels.
 void BM_BitBlt_PanelCold(benchmark::State& state) {
-    const TSurface panels[2] = {Pattern(215, 131), TSurface(215, 131, clSilver)};
-    TSurface window(434, 306);
+    const int scale = static_cast<int>(state.range(0));
+    const TSurface panels[2] = {Pattern(215 * scale, 131 * scale), TSurface(215 * scale, 131 * scale, clSilver)};
+    TSurface window(434 * scale, 306 * scale);
     std::vector<std::uint8_t> evict(32u << 20);
     int which = 0;
     for (auto _ : state) {
@@ -92,10 +94,40 @@ void BM_BitBlt_PanelCold(benchmark::State& state) {
         for (TPixel p : panel.Pixels()) sum += p;
         benchmark::DoNotOptimize(sum);
         state.ResumeTiming();
-        raster::BitBlt(window.View(), kNoClip, 217, 22, 215, 131, panel.View(), 0, 0);
+        raster::BitBlt(window.View(), kNoClip, 217 * scale, 22 * scale, 215 * scale, 131 * scale, panel.View(), 0, 0);
         benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(state.iterations() * 215 * 131 * scale * scale);
 }
-BENCHMARK(BM_BitBlt_PanelCold);
+BENCHMARK(BM_BitBlt_PanelCold)->Arg(1)->Arg(2);
+
+// The same copy when the window already shows the panel: all compare, nothing written, both warm.
+void BM_BitBlt_PanelUnchanged(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const TSurface panel = Pattern(215 * scale, 131 * scale);
+    TSurface window(434 * scale, 306 * scale);
+    raster::BitBlt(window.View(), kNoClip, 217 * scale, 22 * scale, 215 * scale, 131 * scale, panel.View(), 0, 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            raster::BitBlt(window.View(), kNoClip, 217 * scale, 22 * scale, 215 * scale, 131 * scale, panel.View(), 0, 0));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 215 * 131 * scale * scale);
+}
+BENCHMARK(BM_BitBlt_PanelUnchanged)->Arg(1)->Arg(2);
+
+// The quote panel cleared to silver before its text is drawn, at every step of the growth.
+void BM_FillRect_Panel(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    TSurface panel(215 * scale, 131 * scale);
+    const TRect r{0, 0, 213 * scale, 129 * scale};
+    for (auto _ : state) {
+        raster::FillRect(panel.View(), kNoClip, r, clSilver);
+        benchmark::DoNotOptimize(panel.View().Pixels);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * r.Width() * r.Height());
+}
+BENCHMARK(BM_FillRect_Panel)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -75,7 +75,7 @@ void TAnimatedBitmap::BitmapChanged() {
     Invalidate();
 }
 
-bool TAnimatedBitmap::HasBitmap() const { return FBitmap->Handle() != nullptr; }
+bool TAnimatedBitmap::HasBitmap() const { return !FBitmap->Empty(); }
 
 void TAnimatedBitmap::CalcPictureRect() {
     FPictureWidth = static_cast<std::uint16_t>(FBitmap->Width() / FColumns);

@@ -361,6 +361,8 @@ TSurface ReadDib(std::span<const std::uint8_t> data, TDibInfo* info) {
     return surface;
 }
 
+TDibInfo ReadDibInfo(std::span<const std::uint8_t> data) { return ParseHeaders(data, false).Info; }
+
 TIndexedImage ReadIndexedDib(std::span<const std::uint8_t> data, TDibInfo* info) {
     TParsed p = ParseHeaders(data, false);
     if (p.Info.BitsPerPixel > 8)

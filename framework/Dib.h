@@ -48,6 +48,10 @@ struct TDibInfo {
 // BI_RGB, BI_RLE8 or BI_RLE4. Throws EDibError on anything malformed; never reads outside data.
 TSurface ReadDib(std::span<const std::uint8_t> data, TDibInfo* info = nullptr);
 
+// What ReadDib would report in its TDibInfo, from the headers alone: nothing is decoded. Throws
+// EDibError where the headers are malformed (a fault in the pixels is found only by reading them).
+TDibInfo ReadDibInfo(std::span<const std::uint8_t> data);
+
 // Reads a palette bitmap (1, 4 or 8 bits) keeping its indices and colour table.
 TIndexedImage ReadIndexedDib(std::span<const std::uint8_t> data, TDibInfo* info = nullptr);
 

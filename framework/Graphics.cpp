@@ -220,19 +220,22 @@ public:
     explicit TBitmapCanvas(TBitmap& owner) : FOwner(owner) {}
     TDrawTarget Target() override {
         TDrawTarget t;
-        if (FOwner.FSurface) t.View = FOwner.FSurface->View();
+        if (TSurface* pixels = FOwner.Pixels()) t.View = pixels->View();
         t.Scale = FOwner.FScale;
         t.Clip = TRegion(TRect{0, 0, FOwner.Width(), FOwner.Height()});
         return t;
     }
     TDrawTarget SourceFor(const TDeviceScale& scale) override {
-        TDrawTarget t = Target();
-        if (scale == FOwner.FScale || FOwner.FResourceName.empty() || !Application) return t;
+        if (scale == FOwner.FScale || FOwner.FResourceName.empty() || !Application) return Target();
         // Pictures of the program are drawn for every scale: take the one for the target's.
         const TSurface& variant = Application->Resources().BitmapAt(FOwner.FResourceName, scale);
+        // A window shows the picture at one scale: the bitmap's own pixels would only take up memory.
+        FOwner.ReleasePixels();
+        TDrawTarget t;
         t.View = TSurfaceView{const_cast<TPixel*>(variant.Pixels().data()), variant.Width(), variant.Height(),
                               variant.Width()};
         t.Scale = scale;
+        t.Clip = TRegion(TRect{0, 0, FOwner.Width(), FOwner.Height()});
         return t;
     }
     void Changed(const TRect& r) override {
@@ -251,7 +254,21 @@ TCanvas& TBitmap::Canvas() {
     return *FCanvas;
 }
 
+TSurface* TBitmap::Pixels() const {
+    if (FReleased && !FSurface) FSurface = LoadBitmapA(HInstance, FResourceName);
+    return FSurface.get();
+}
+
+void TBitmap::ReleasePixels() {
+    // Only pixels that the resource gives back unchanged: loaded from it at scale 1 and not drawn on.
+    if (!FSurface || FResourceName.empty() || !FScale.IsIdentity()) return;
+    FSurface.reset();
+    FReleased = true;
+}
+
 void TBitmap::Reallocate(int width, int height, const TDeviceScale& scale) {
+    Pixels();  // pixels both sizes share are kept
+    FReleased = false;
     const TColor fill = Canvas().Brush().Color;
     if (!FSurface) FSurface = std::make_unique<TSurface>();
     FWidth = std::max(width, 0);
@@ -274,6 +291,7 @@ void TBitmap::SetScale(const TDeviceScale& scale) {
 
 void TBitmap::SetHandle(HBITMAP handle) {
     FSurface = std::move(handle);
+    FReleased = false;
     FScale = {};
     FWidth = FSurface ? FSurface->Width() : 0;
     FHeight = FSurface ? FSurface->Height() : 0;
@@ -281,7 +299,9 @@ void TBitmap::SetHandle(HBITMAP handle) {
 }
 
 void TBitmap::Assign(const TBitmap& source) {
-    FSurface = source.FSurface ? std::make_unique<TSurface>(*source.FSurface) : nullptr;
+    const TSurface* pixels = source.Pixels();
+    FSurface = pixels ? std::make_unique<TSurface>(*pixels) : nullptr;
+    FReleased = false;
     FScale = source.FScale;
     FWidth = source.FWidth;
     FHeight = source.FHeight;
@@ -295,6 +315,9 @@ void TBitmap::LoadFromResourceName(HINSTANCE instance, std::string_view name) {
 }
 
 void TBitmap::Modified() {
+    // Changed pixels are no longer the resource's: they must be in memory before the name goes.
+    Pixels();
+    FReleased = false;
     FResourceName.clear();  // changed: a variant of the picture it was loaded from no longer shows it
     if (OnChange) OnChange();
 }

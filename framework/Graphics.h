@@ -159,7 +159,9 @@ extern const HINSTANCE HInstance;
 // A bitmap in memory with a canvas of its own. Growing it fills the new pixels with the brush colour
 // of its canvas. Its size is in logical pixels; its pixels are device pixels at its scale (1 unless
 // set), and its canvas maps the one to the other. A bitmap loaded from a resource and not drawn on
-// since shows that picture's own variant when copied onto a target of another scale.
+// since shows that picture's own variant when copied onto a target of another scale; once it has, it
+// lets its own pixels go (on a fine screen they are never shown) and reads them from the resource
+// again whenever they are asked for.
 class TBitmap {
 public:
     TBitmap();
@@ -169,8 +171,8 @@ public:
 
     std::function<void()> OnChange;
 
-    int Width() const { return FSurface ? FWidth : 0; }
-    int Height() const { return FSurface ? FHeight : 0; }
+    int Width() const { return HasPixels() ? FWidth : 0; }
+    int Height() const { return HasPixels() ? FHeight : 0; }
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }
     void SetSize(int width, int height);
@@ -181,22 +183,28 @@ public:
     void SetScale(const TDeviceScale& scale);
 
     // The pixels, or nullptr for an empty bitmap.
-    const TSurface* Handle() const { return Empty() ? nullptr : FSurface.get(); }
+    const TSurface* Handle() const { return Empty() ? nullptr : Pixels(); }
     // Takes over the given pixels at scale 1 (nullptr empties the bitmap).
     void SetHandle(HBITMAP handle);
     void Assign(const TBitmap& source);
     void LoadFromResourceName(HINSTANCE instance, std::string_view name);
 
     TCanvas& Canvas();
-    TSurface* Surface() { return FSurface.get(); }
-    const TSurface* Surface() const { return FSurface.get(); }
+    TSurface* Surface() { return Pixels(); }
+    const TSurface* Surface() const { return Pixels(); }
     // Tells OnChange that the pixels were changed from outside the canvas.
     void Modified();
 
 private:
     class TBitmapCanvas;
     void Reallocate(int width, int height, const TDeviceScale& scale);
-    std::unique_ptr<TSurface> FSurface;
+    bool HasPixels() const { return FSurface || FReleased; }
+    // The pixels, read from the resource again if they were let go.
+    TSurface* Pixels() const;
+    void ReleasePixels();
+    // Mutable: pixels let go are still the bitmap's, only not held in memory until they are asked for.
+    mutable std::unique_ptr<TSurface> FSurface;
+    bool FReleased = false;  // FSurface let go in favour of the resource's variants
     std::unique_ptr<TBitmapCanvas> FCanvas;
     int FWidth = 0;   // logical pixels
     int FHeight = 0;  // logical pixels

@@ -47,13 +47,22 @@ bool SharesPixels(const TSurfaceView& dst, const TConstSurfaceView& src) {
     return before(dstBegin, srcEnd) && before(srcBegin, dstEnd);
 }
 
-// Rows are compared a block of pixels at a time first: a fixed-size memcmp becomes a few vector compares.
-constexpr Int64 kCompareBlock = 8;
+// Rows are compared and filled a block of pixels at a time: the loop over one block has a fixed length,
+// which compilers turn into a few vector operations even where they vectorise nothing else (-O2). At a
+// device scale of 2 the quote panel alone is a hundred thousand pixels, compared and filled at every step
+// of its growth.
+constexpr Int64 kBlock = 16;
+
+bool SameBlock(const TPixel* a, const TPixel* b) {
+    TPixel differing = 0;
+    for (Int64 k = 0; k < kBlock; ++k) differing |= a[k] ^ b[k];
+    return differing == 0;
+}
 
 // The first index at which the two rows of n pixels differ, or n when they are equal.
 Int64 FirstDifference(const TPixel* a, const TPixel* b, Int64 n) {
     Int64 i = 0;
-    while (i + kCompareBlock <= n && std::memcmp(a + i, b + i, kCompareBlock * sizeof(TPixel)) == 0) i += kCompareBlock;
+    while (i + kBlock <= n && SameBlock(a + i, b + i)) i += kBlock;
     while (i < n && a[i] == b[i]) ++i;
     return i;
 }
@@ -61,11 +70,16 @@ Int64 FirstDifference(const TPixel* a, const TPixel* b, Int64 n) {
 // One past the last index at which the rows differ, given that they differ at first.
 Int64 EndOfDifference(const TPixel* a, const TPixel* b, Int64 first, Int64 n) {
     Int64 end = n;
-    while (end - kCompareBlock > first &&
-           std::memcmp(a + end - kCompareBlock, b + end - kCompareBlock, kCompareBlock * sizeof(TPixel)) == 0)
-        end -= kCompareBlock;
+    while (end - kBlock > first && SameBlock(a + end - kBlock, b + end - kBlock)) end -= kBlock;
     while (a[end - 1] == b[end - 1]) --end;
     return end;
+}
+
+void FillRow(TPixel* row, Int64 n, TPixel pixel) {
+    Int64 i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (Int64 k = 0; k < kBlock; ++k) row[i + k] = pixel;
+    for (; i < n; ++i) row[i] = pixel;
 }
 
 }  // namespace
@@ -173,8 +187,8 @@ void FillRect(TSurfaceView dst, const TRect& clip, const TRect& r, TColor color)
     const TArea area = Writable(dst, clip).Intersect(Widen(r));
     if (area.IsEmpty()) return;
     const TPixel pixel = PixelOf(color);
-    const auto count = static_cast<std::size_t>(area.Right - area.Left);
-    for (Int64 y = area.Top; y < area.Bottom; ++y) std::fill_n(dst.Row(static_cast<int>(y)) + area.Left, count, pixel);
+    const Int64 count = area.Right - area.Left;
+    for (Int64 y = area.Top; y < area.Bottom; ++y) FillRow(dst.Row(static_cast<int>(y)) + area.Left, count, pixel);
 }
 
 // The line steps one pixel at a time along its longer (major) axis. At each step the other (minor)

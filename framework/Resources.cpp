@@ -40,7 +40,8 @@ bool IsVariant(std::string_view name) {
            std::toupper(static_cast<unsigned char>(name.back())) == 'X';
 }
 
-std::vector<TDecodedPicture> DecodeAllPictures(std::span<const TResource> table) {
+std::vector<TDecodedPicture> DecodeAllPictures(std::span<const TResource> table,
+                                               const std::function<void(std::span<const std::uint8_t>)>& read) {
     std::vector<TDecodedPicture> pictures;
     for (const TResource& r : table) {
         if (!SameName(r.Type, "BITMAP") && !SameName(r.Type, "ICON")) continue;
@@ -49,6 +50,7 @@ std::vector<TDecodedPicture> DecodeAllPictures(std::span<const TResource> table)
         TDecodedPicture& picture = pictures.emplace_back(TDecodedPicture{r.Data.data(), std::nullopt});
         try {
             picture.Pixels = ReadPicture(r.Type, r.Data);
+            if (read) read(r.Data);
         } catch (const std::exception&) {
             // The load decodes it again and reports what is wrong, where it would have without us.
         }
@@ -98,17 +100,23 @@ TSurface TResources::Picture(std::string_view type, std::string_view name) const
     if (FAhead)
         if (std::optional<TSurface> decoded = FAhead->Take(data)) return std::move(*decoded);
     try {
-        return ReadPicture(type, data);
+        return Read(type, data);
     } catch (const EDibError& e) {
         throw EResNotFound(std::string(type) + " resource " + std::string(name) + " cannot be read: " + e.what());
     }
+}
+
+TSurface TResources::Read(std::string_view type, std::span<const std::uint8_t> data) const {
+    TSurface pixels = ReadPicture(type, data);
+    if (OnPictureRead) OnPictureRead(data);
+    return pixels;
 }
 
 void TResources::DecodePicturesAhead() {
     if (FAhead) return;
     auto ahead = std::make_unique<TAhead>();
     try {
-        ahead->Decoding = std::async(std::launch::async, DecodeAllPictures, FTable);
+        ahead->Decoding = std::async(std::launch::async, DecodeAllPictures, FTable, OnPictureRead);
     } catch (const std::system_error&) {
         return;  // no thread to be had: every load decodes for itself, as without decoding ahead
     }
@@ -130,16 +138,23 @@ const TSurface& TResources::BitmapAt(std::string_view name, const TDeviceScale& 
     const auto found = FScaled.find({key, scale.Ratio});
     if (found != FScaled.end()) return found->second;
 
-    TSurface picture = Bitmap(name);
-    const int width = scale.ToDevice(picture.Width());
-    const int height = scale.ToDevice(picture.Height());
+    // The 1x picture's size from its headers: decoding it only to measure it cost the time and, for a
+    // moment, the memory of a picture a fine screen never shows.
+    TDibInfo info;
+    try {
+        info = ReadDibInfo(Load("BITMAP", name));
+    } catch (const EDibError& e) {
+        throw EResNotFound("BITMAP resource " + std::string(name) + " cannot be read: " + e.what());
+    }
+    const int width = scale.ToDevice(info.Width);
+    const int height = scale.ToDevice(info.Height);
     // The smallest variant at least as fine as the screen, else the finest there is.
     int variant = 1;
     for (int factor : {2, 3}) {
         if (variant >= scale.Ratio) break;
         if (HasResource(FTable, "BITMAP", key + "_" + std::to_string(factor) + "X")) variant = factor;
     }
-    if (variant > 1) picture = Bitmap(key + "_" + std::to_string(variant) + "X");
+    TSurface picture = Bitmap(variant > 1 ? key + "_" + std::to_string(variant) + "X" : key);
     if (variant < scale.Ratio) {
         const int factor = static_cast<int>(std::ceil(scale.Ratio / variant));
         picture = raster::EnlargeWhole(picture.View(), factor);

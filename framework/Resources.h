@@ -5,6 +5,7 @@
 #include "framework/Surface.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -36,6 +37,11 @@ public:
     TResources(const TResources&) = delete;
     TResources& operator=(const TResources&) = delete;
 
+    // Told of the stored bytes of every picture decoded, on whatever thread decoded it; the picture's
+    // pixels are held from then on and those bytes are not read again until it is decoded again. Set
+    // before DecodePicturesAhead.
+    std::function<void(std::span<const std::uint8_t>)> OnPictureRead;
+
     std::span<const TResource> All() const { return FTable; }
     // The data of the resource of that type and name.
     std::span<const std::uint8_t> Load(std::string_view type, std::string_view name) const;
@@ -60,6 +66,7 @@ public:
 private:
     struct TAhead;
     TSurface Picture(std::string_view type, std::string_view name) const;
+    TSurface Read(std::string_view type, std::span<const std::uint8_t> data) const;
     std::span<const TResource> FTable;
     std::unique_ptr<TAhead> FAhead;  // null until DecodePicturesAhead
     mutable std::map<std::pair<std::string, double>, TSurface> FScaled;  // BitmapAt's, by upper-case name and ratio

@@ -9,6 +9,8 @@
 //  - A closed standard descriptor (0, 1 or 2) is opened on /dev/null. Otherwise the next file or
 //    connection opened takes its number, and the first warning written to "standard error" goes into
 //    it: into the X connection, whose reader then waits for ever.
+//  - glibc's allocator maps buffers of 64 kB and more (pixel buffers) on their own, so that a freed
+//    one leaves memory at once.
 //  - QT_NO_GLIB=1 unless the caller set it (even empty): Qt's own poll loop does less work on each of
 //    the 25 wake-ups a second while the program animates, and no GLib-based library runs here.
 //  - Without a session bus (no DBUS_SESSION_BUS_ADDRESS and no bus socket in the user's runtime

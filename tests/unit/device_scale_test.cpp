@@ -268,6 +268,14 @@ TEST(DeviceScalePictures, ABitmapFromAResourceShowsTheVariantUntilItIsDrawnOn) {
         screen.SetScale({2});
         screen.Canvas().Draw(0, 0, *source);
         EXPECT_EQ(screen.Surface()->Pixels(), resources.BitmapAt("PICTURE", {2}).Pixels());
+        // Its own pixels, let go for the variant, are the picture's again whenever they are asked for.
+        EXPECT_EQ(source->Width(), 2);
+        ASSERT_NE(source->Handle(), nullptr);
+        EXPECT_EQ(source->Handle()->Pixels(), resources.Bitmap("PICTURE").Pixels());
+        TBitmap atOne;
+        atOne.SetSize(2, 2);
+        atOne.Canvas().Draw(0, 0, *source);
+        EXPECT_EQ(atOne.Surface()->Pixels(), resources.Bitmap("PICTURE").Pixels());
     }
     // Drawn on, it is no longer the picture the variant was made of: its own pixels are enlarged.
     picture.Canvas().Brush().Color = clRed;
