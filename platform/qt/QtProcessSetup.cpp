@@ -9,9 +9,6 @@
 #include <string>
 
 #include <fcntl.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,12 +44,6 @@ std::string SessionBusAddress(const char* address, const char* runtimeDir) {
 
 void PrepareQtProcess(int busTimeoutMs) {
     ReopenClosedStandardDescriptors();
-#if defined(__GLIBC__)
-    // Pixel buffers of 64 kB and more get pages of their own, given back when freed. Left to glibc, the
-    // threshold rises past the size of the first large buffer freed, and the pictures let go for their
-    // variants on a fine screen stay in memory as holes no later allocation fills.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
     setenv("QT_NO_GLIB", "1", /*overwrite=*/0);
     const std::string bus = SessionBusAddress(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"));
     const bool answers = !bus.empty() && SessionBusAnswers(bus, busTimeoutMs);
