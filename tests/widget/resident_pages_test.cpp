@@ -16,7 +16,11 @@
 namespace {
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kSize = 48 * kPage;
+constexpr std::size_t kSize = 56 * kPage;  // well over what may come back (below), within constexpr limits
+// A page touched brings back with it the neighbours still in the page cache, up to 64 kB around it
+// (the kernel's fault-around): a constant read right beside the array, such as a format string while
+// the resident size is read, may bring back that much at either end.
+constexpr long kFaultAroundKb = 64;
 
 constexpr std::uint8_t Pattern(std::size_t i) { return static_cast<std::uint8_t>(i * 7 + i / kPage); }
 
@@ -67,7 +71,7 @@ TEST(ResidentPages, TheExecutablesConstantsLeaveMemoryAndReadTheSameAfterwards) 
     ASSERT_GE(before, static_cast<long>(kSize / 1024));
     // Not on page boundaries: the partial first and last pages, which others' constants share, stay.
     ReleaseResidentPages({data + 100, kSize - 200});
-    EXPECT_LE(ResidentKb(data), before - static_cast<long>(kSize / 1024) + 2 * 4 + 4);
+    EXPECT_LE(ResidentKb(data), before - static_cast<long>(kSize / 1024) + 2 * 4 + 4 + 2 * kFaultAroundKb);
     EXPECT_EQ(std::vector<std::uint8_t>(data, data + kSize), Expected()) << "read again from the file, unchanged";
 }
 
