@@ -59,7 +59,6 @@ TKeyPressTold KeyPressOf(int key, Qt::KeyboardModifiers modifiers, const QString
     if (repeat) told.Shift |= ssRepeat;
     told.Vk = VirtualKeyOf(key);
     told.Alt = (modifiers & Qt::AltModifier) != 0;
-    told.Repeat = repeat;
     QString typed = text;
     if (typed.isEmpty() && told.Alt && key >= 0x20 && key <= 0xFF) {
         // With Alt held some keyboards give no text. Qt numbers the keys of Latin-1 characters by the

@@ -60,8 +60,8 @@ struct TKeyPressTold {
     std::uint16_t Vk = 0;
     TShiftState Shift = 0;  // with ssRepeat for a press that repeats a key already down
     std::u32string Chars;
-    bool Alt = false;     // Alt was held: the characters are accelerators
-    bool Repeat = false;  // the key was already down
+    bool Alt = false;  // Alt was held: the characters are accelerators
+    bool Repeat() const { return (Shift & ssRepeat) != 0; }  // the key was already down
 };
 // key, modifiers and text as Qt gives them; repeat: the press repeats a key already down (TQtKeyRepeats).
 TKeyPressTold KeyPressOf(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool repeat);

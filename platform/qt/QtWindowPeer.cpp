@@ -237,7 +237,7 @@ protected:
         for (const char32_t ch : told.Chars) {
             // The key-down handler may have closed the window.
             if (!FSink) return;
-            FSink->PeerChar(ch, told.Alt, told.Repeat);
+            FSink->PeerChar(ch, told.Alt, told.Repeat());
         }
     }
 

@@ -36,7 +36,6 @@ TEST(QtInput, AKeyPressTellsItsKeyDownThenWhatItTyped) {
         EXPECT_EQ(told.Shift, c.Shift) << c.What;
         EXPECT_EQ(told.Chars, c.Chars) << c.What;
         EXPECT_EQ(told.Alt, (c.Modifiers & Qt::AltModifier) != 0) << c.What;
-        EXPECT_EQ(told.Repeat, c.Repeat) << c.What;
     }
 }
 
